@@ -1,0 +1,285 @@
+// The embedded desktop: the host the tools run in, and the developer's side of it.
+//
+// It implements the Host interface (what tools may ask) and offers the developer's gestures
+// (open forms, add objects, click, type, wait...) that scenarios, the terminal and the web
+// desktop drive. Everything runs on one thread; time comes from a clock that is virtual in
+// scenarios and tests and real in repl and serve.
+//
+// Sources of events: developer gestures (each runs to completion, with every action it posts),
+// page timers falling due as the clock advances, and posted actions. Modal waits (boxes,
+// questions, popups, outside forms) are answered through a User without nesting an event loop:
+// the clock may advance during a pause, but ticks that fell due run once after the handler.
+#pragma once
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "desktop/dialogs/User.h"
+#include "desktop/model/Model.h"
+#include "frame/Host.h"
+#include "frame/Tool.h"
+
+namespace deskside {
+
+class DataStore;
+class ClipboardPlatform;
+class ClipboardBackend;
+
+/// What a scenario or the terminal cannot carry out (no such window, no answer queued...).
+struct DesktopError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+/// One box, question, popup, error stack or outside form shown to the developer.
+struct DialogRecord {
+  std::string kind;  ///< info, stop, question, error, form, font, popup
+  std::string title;
+  std::string text;
+  std::vector<std::string> entries;  ///< popup entries
+  bool checked = false;
+};
+
+struct DesktopOptions {
+  std::string version = "5.0";  ///< host version: "4.5" or "5.0"
+  bool realClock = false;
+  std::filesystem::path propDir;  ///< directory of alias PROP
+  std::filesystem::path workDir;  ///< directory of alias WORK
+  std::map<std::string, std::string> config;  ///< suite settings (toolsPassword, ...)
+};
+
+class Desktop : public Host {
+ public:
+  explicit Desktop(DesktopOptions opts);
+  ~Desktop() override;
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  // ===== the developer's side =====
+  /// Window kinds that a developer opens. kind: "form", "report", "library", "window",
+  /// "dialogform", "toplevel".
+  WinId openDocument(const std::string& kind, const std::string& title, const std::string& mode = "",
+                     const std::string& cls = "");
+  /// Adds an object; returns its id. props are PROP=VALUE texts set after creation.
+  ObjId addObject(const std::string& title, const std::string& cls, const std::string& name,
+                  const std::string& inObj, const std::vector<std::pair<std::string, std::string>>& props);
+  void setProp(const std::string& title, const std::string& obj, const std::string& prop,
+               const std::string& value);
+  void deleteObject(const std::string& title, const std::string& obj);
+  void select(const std::string& title, const std::vector<std::string>& objs);
+  void arrive(const std::string& title, const std::string& obj);
+  void setMode(const std::string& title, const std::string& mode);
+  void dataModel(const std::string& title, const std::vector<std::string>& tables);
+  void drawing(const std::string& title, bool on);
+  void front(const std::string& title);
+  void close(const std::string& title);
+  void move(const std::string& title, long x, long y, long w, long h);
+  void minimize(bool on);
+  void wait(long ms);
+  void refuse(const std::string& title, const std::string& obj, const std::string& prop, bool refuse);
+  /// Opens a tool window (already built); its start-up runs at once. Returns the window.
+  WinId openTool(const std::string& deliverable, std::unique_ptr<Tool> tool);
+
+  // gestures on any window (tool windows mostly)
+  void click(const std::string& title, const std::string& obj, long line, bool ctrl, bool shift);
+  void doubleClick(const std::string& title, const std::string& obj, long line);
+  void rightClick(const std::string& title, const std::string& obj, bool ctrl, bool shift);
+  void key(const std::string& title, const std::string& obj, const std::string& action);
+  void type(const std::string& title, const std::string& obj, const std::string& text);
+  void focus(const std::string& title, const std::string& obj);
+  void choose(const std::string& title, const std::string& obj, const std::string& value);
+  void press(const std::string& title, const std::string& obj);
+  void hover(const std::string& title, const std::string& obj);
+  void menu(const std::string& title, int n);
+  void action(const std::string& title, const std::string& obj, const std::string& name);
+
+  // ===== what the developer sees =====
+  Window& window(const std::string& titleOrDeliverable);
+  Window* findWindow(const std::string& titleOrDeliverable);
+  Window& window(WinId id);
+  /// An object of a window by name, full name, button label or "@K".
+  Object& object(Window& w, const std::string& ref);
+  std::string displayedText(Window& w, Object& o);
+  std::vector<std::string> documentWindowTitles();
+  std::vector<DialogRecord>& dialogs() { return dialogs_; }
+  const std::vector<std::string>& statusMessages() const { return status_; }
+  long displayUpdates() const { return displayUpdates_; }
+  void countDisplayUpdate() { ++displayUpdates_; }
+  long now() const { return now_; }
+  ScriptedUser& user() { return user_; }
+  DataStore& data() { return *data_; }
+  ClipboardPlatform& clipboard() { return *clipboard_; }
+  Model& model() { return model_; }
+  const DesktopOptions& options() const { return opts_; }
+  /// Text drawing of a window (repl's `show`).
+  std::string draw(const std::string& title);
+  /// Runs every posted action that is waiting (the end of a gesture).
+  void settle();
+  /// Callback run for every dialog as it is logged (the terminal prints them).
+  std::function<void(const DialogRecord&)> onDialog;
+  /// Makes the next dmAddTable fail.
+  void faultDmAddTable() { faultDmAdd_ = true; }
+
+  // ===== Host =====
+  void pushError(int code, const std::string& text) override;
+  void errorShow() override;
+  bool errorPop() override;
+  int errorCode() override;
+  void errorClear() override;
+  void errorTrapOnWarnings(bool on) override { trapWarnings_ = on; }
+  bool trappingWarnings() override { return trapWarnings_; }
+  std::vector<std::string> desktopWindowNames() override;
+  std::vector<std::string> formNames() override;
+  std::vector<std::string> windowNames() override;
+  bool isMinimized() override { return minimized_; }
+  WinId ownWindow() override { return currentWindow_; }
+  WinId attachWindow(const std::string& title) override;
+  bool windowAlive(WinId w) override;
+  std::string windowTitle(WinId w) override;
+  void setWindowTitle(WinId w, const std::string& t) override;
+  std::string windowClass(WinId w) override;
+  void showWindow(WinId w, bool show) override;
+  bool windowVisible(WinId w) override;
+  WindowPlace windowPosition(WinId w) override;
+  void setWindowPosition(WinId w, const WindowPlace& p) override;
+  std::vector<ObjId> selectedObjects(WinId w) override;
+  std::vector<std::string> objectNames(WinId w) override;
+  ObjId objectByName(WinId w, const std::string& name) override;
+  ObjId formObject(WinId w) override;
+  ObjId activeObject(WinId w) override;
+  std::uint16_t windowHandle(WinId w) override;
+  void windowAction(WinId w, int action) override;
+  bool dmHasTable(WinId w, const std::string& table) override;
+  void dmAddTable(WinId w, const std::string& table) override;
+  WinId openForm(const std::string& name) override;
+  std::string waitForm(WinId w) override;
+  void closeWindow(WinId w) override;
+  void callFormMethod(WinId w, const std::string& method, std::vector<std::string>& parms) override;
+  bool objectAlive(WinId w, ObjId o) override;
+  Value getProperty(WinId w, ObjId o, const std::string& name) override;
+  std::string getPropertyAsString(WinId w, ObjId o, const std::string& name) override;
+  void setProperty(WinId w, ObjId o, const std::string& name, const std::string& text) override;
+  void setPropertyValue(WinId w, ObjId o, const std::string& name, const Value& v) override;
+  ObjId containerOf(WinId w, ObjId o) override;
+  ObjId firstChild(WinId w, ObjId o) override;
+  void postAction(WinId w, ObjId o, int action) override;
+  bool moveTo(WinId w, ObjId o) override;
+  void objectAction(WinId w, ObjId o, int action) override;
+  void setGenFilter(WinId w, ObjId o, const std::vector<std::string>& criteria) override;
+  void home(WinId w, ObjId o) override;
+  void setTimer(WinId w, ObjId o, long ms) override;
+  void killTimer(WinId w, ObjId o) override;
+  void message(const std::string& text) override;
+  void msgInfo(const std::string& title, const std::string& text) override;
+  void msgStop(const std::string& title, const std::string& text) override;
+  std::string msgQuestion(const std::string& title, const std::string& text) override;
+  std::string popup(const std::vector<std::string>& entries) override;
+  void sleep(long ms) override;
+  void yield() override;
+  void delayScreenUpdates(bool on) override { delayUpdates_ = on; }
+  void tracerOff() override {}
+  SessionId sessionOpen(const std::string& name) override;
+  void sessionAddPassword(SessionId s, const std::string& password) override;
+  void sessionClose(SessionId s) override;
+  DatabaseId databaseOpen(const std::string& alias, SessionId s) override;
+  void databaseClose(DatabaseId d) override;
+  CursorId cursorOpen(const std::string& table, DatabaseId db) override;
+  void cursorClose(CursorId c) override;
+  bool cursorHome(CursorId c) override;
+  bool cursorNext(CursorId c) override;
+  Value cursorField(CursorId c, int pos) override;
+  Value cursorField(CursorId c, const std::string& name) override;
+  void cursorSetRange(CursorId c, const std::string& low, const std::string& high) override;
+  bool cursorLocate(CursorId c, const std::string& field, const std::string& value) override;
+  long cursorRecords(CursorId c) override;
+  std::vector<std::string> cursorFieldNames(CursorId c) override;
+  void cursorBatch(CursorId c, bool on) override;
+  bool isFile(const std::string& name) override;
+  std::vector<std::string> aliasNames() override;
+  std::vector<std::string> fileList(const std::string& pattern) override;
+  void writeRTLConstants(const std::string& table) override;
+  void writeRTLClassNames(const std::string& table) override;
+  LibraryId libraryOpen(const std::string& name) override;
+  std::string libraryCall(LibraryId l, const std::string& method, std::vector<std::string>& args) override;
+  void libraryClose(LibraryId l) override;
+  Platform& platform() override;
+  std::string configSetting(const std::string& key) override;
+
+  // ===== inside the desktop =====
+  /// Delivers an event the host's way: the form's handler pre-filtered, then the object's,
+  /// then the default handling unless disabled. Returns the event for its error code.
+  Event dispatch(Window& w, ObjId target, EventKind kind, const std::function<void(Event&)>& setup = {},
+                 std::function<void(Event&)> defaultAction = {});
+  void logDialog(DialogRecord r);
+  ObjId newObject(Window& w, const std::string& cls, const std::string& name, ObjId parent);
+  /// Every object of the window but the form object: containers before their contents,
+  /// siblings in the order they were added.
+  std::vector<ObjId> objectOrder(Window& w);
+  std::string fullName(Window& w, const Object& o);
+  std::optional<long> timerInterval(WinId w, ObjId o) const;
+  void setClipboardBackend(std::unique_ptr<ClipboardBackend> b);
+  /// The list object behind an object: itself when it is a List, else its List child.
+  Object* listOf(Window& w, Object& o);
+  /// Removes outside forms marked missing (`remove :PROP:UTILS`).
+  std::set<std::string>& removedOutside() { return removedOutside_; }
+
+ private:
+  struct Timer {
+    long interval = 0;
+    long due = 0;
+    long generation = 0;
+  };
+  struct Posted {
+    WinId win;
+    ObjId obj;
+    int action;
+  };
+  void runDueTimers(long until);
+  void runTimer(WinId w, ObjId page);
+  void afterGesture();
+  void defaultHandling(Window& w, Object* o, Event& e);
+  void openWindowObjects(Window& w);
+  void changeFocus(Window& w, ObjId to, bool& refused);
+  bool departFocused(Window& w);
+  void commitFieldValue(Window& w, Object& o, const std::string& text, bool edit);
+  void listMove(Window& w, Object& list, int action);
+  Object& needObject(WinId w, ObjId o);
+  Window& needWindow(WinId w);
+  void buildToolWindow(Window& w, const ToolWindow& tw);
+  void closeWindowNow(Window& w, bool runEvents);
+  void guard(const std::function<void()>& body);
+
+  DesktopOptions opts_;
+  Model model_;
+  ScriptedUser user_;
+  std::unique_ptr<DataStore> data_;
+  std::unique_ptr<ClipboardPlatform> clipboard_;
+  std::map<WinId, std::unique_ptr<Window>> windows_;
+  std::vector<WinId> zorder_;  ///< every window, front-most first
+  std::map<std::pair<WinId, ObjId>, Timer> timers_;
+  std::deque<Posted> posted_;
+  std::vector<DialogRecord> dialogs_;
+  std::vector<std::string> status_;
+  std::vector<std::pair<int, std::string>> errors_;
+  std::map<std::string, std::unique_ptr<Tool>> tools_;  ///< by window title
+  std::set<std::string> removedOutside_;
+  WinId nextWin_ = 1;
+  WinId currentWindow_ = 0;
+  long now_ = 0;
+  long displayUpdates_ = 0;
+  int depth_ = 0;
+  bool minimized_ = false;
+  bool trapWarnings_ = false;
+  bool delayUpdates_ = false;
+  bool faultDmAdd_ = false;
+  std::map<std::pair<WinId, ObjId>, std::set<std::string>> refused_;
+  std::map<LibraryId, std::string> libraries_;
+  LibraryId nextLib_ = 1;
+};
+
+}  // namespace deskside

@@ -1,0 +1,452 @@
+// The host's classes and constants as data.
+//
+// Properties are described once in a dictionary (type, constant group, default) and then
+// listed per class with their access and versions, so a class reads like the host's own
+// property list:
+//   Name      read/write, both versions      Name!   read-only
+//   Name^     write-only                     Name%   every read fails inside the host
+//   Name~     can't be accessed in design    @5 / @4 after a name: that version only
+#include <sstream>
+#include <stdexcept>
+
+#include "desktop/model/Model.h"
+
+namespace deskside {
+
+namespace {
+
+// name type [group] default. Types: L logical, S small int, I long int, N number, T text,
+// P point, C constant, R reference to another object.
+const char* kDictionary = R"(
+Alignment C TextAlignment Left
+Arrived L False
+AttachedHeader L True
+AutoAppend L True
+BlankRecord L False
+Border L True
+BottomBorder I 0
+Breakable L False
+Caption T -
+Class T -
+Color C Colors White
+ColumnPosition I 0
+ColumnWidth I 1440
+ContainerName R -
+ControlMenu L True
+CurrentColumn S 1
+CurrentRow S 1
+DeleteColumn S 0
+DeleteWhenEmpty L False
+Deleted L False
+Design.ContainObjects L True
+Design.PinHorizontal L False
+Design.PinVertical L False
+Design.Selectable L True
+Design.SizeToFit L False
+DesignModified L False
+DesktopForm L True
+DialogForm L False
+DialogFrame L False
+Editing L False
+FieldName T -
+FieldView L False
+First R -
+FirstRow I 1
+FitHeight L False
+FitWidth L False
+FlyAway L False
+Focus L False
+Font.Color C Colors Black
+Font.Size S 10
+Font.Style C FontAttributes FontAttribNormal
+Font.Typeface T Arial
+Frame.Color C Colors Black
+Frame.Style C FrameStyles SolidFrame
+Frame.Thickness S 15
+FrameObjects L False
+FullName T -
+FullSize P (1440,360)
+Grid.Color C Colors Black
+Grid.GridStyle C GridStyles tfSingleLine
+Grid.RecordDivider L True
+GridValue I 120
+GroupObjects L False
+Header L True
+HorizontalScrollBar L False
+InsertColumn S 0
+Inserting L False
+LabelText T -
+LeftBorder I 0
+Line.Color C Colors Black
+Line.LineStyle C LineStyles SolidLine
+Line.Thickness S 15
+LineEnds C LineEnds NoArrow
+LineStyle C LineStyles SolidLine
+LineType C LineTypes StraightLine
+Locked L False
+Magnification C Magnifications Magnify100
+Manager R -
+Margins.Bottom I 720
+Margins.Left I 720
+Margins.Right I 720
+Margins.Top I 720
+MaximizeButton L True
+MemoView L False
+MinimizeButton L True
+Modal L False
+MouseActivate L False
+NCols S 2
+NRecords I 0
+NRows S 4
+Name T -
+Next R -
+NextTabStop R -
+Owner R -
+PageSize P (12240,15840)
+PageTiling C PageTilings StackPages
+Pattern.Color C Colors Black
+Pattern.Style C PatternStyles EmptyPattern
+PersistView L False
+PinHorizontal L False
+PinVertical L False
+Position P (0,0)
+Prev R -
+PrinterDocument L False
+Readonly L False
+RecNo I 0
+Refresh L False
+RefreshOption S 0
+RemoveGroupRepeats L False
+RepeatHeader L False
+RightBorder I 0
+Rounded L False
+RowNo I 0
+Scroll L False
+SeeMouseMove L False
+Select L False
+SeqNo I 0
+ShowGrid L False
+Size P (1440,360)
+SizeToFit L False
+SnapToGrid L False
+StandardMenu L True
+TabStop L True
+TableName T -
+Text T -
+ThickFrame L True
+Thickness S 15
+Title T -
+TopBorder I 0
+Touched L False
+Translucent L False
+Value T -
+VerticalScrollBar L False
+Visible L True
+WideScrollBar L False
+WordWrap L False
+)";
+
+const char* kClasses = R"(
+Form: Arrived! AutoAppend BlankRecord! Border Caption Class! ContainerName! ControlMenu Deleted!
+  DesignModified DesktopForm DialogForm DialogFrame Editing! FieldView! First! FlyAway! Focus!
+  FullName! FullSize! HorizontalScrollBar Inserting! Locked! Manager! MaximizeButton MemoView!
+  MinimizeButton Modal MouseActivate NRecords! Name Next! PersistView! Position Prev! RecNo!
+  Refresh! Scroll SeqNo! Size! SizeToFit StandardMenu TableName! ThickFrame Title Touched
+  VerticalScrollBar
+  FrameObjects@5 GridValue@5 GroupObjects@5 Margins.Bottom@5 Margins.Left@5 Margins.Right@5
+  Margins.Top@5 PageSize@5 PageTiling@5 PrinterDocument%@5 RefreshOption@5 RemoveGroupRepeats@5
+  SeeMouseMove@5 ShowGrid@5 SnapToGrid@5
+Report: Arrived! Class! ContainerName! DesignModified First! Focus! FullName! FullSize! Manager!
+  Name Next! Position Prev! Size! Title Touched
+  Margins.Bottom@5 Margins.Left@5 Margins.Right@5 Margins.Top@5 PageSize@5 RemoveGroupRepeats@5
+  ShowGrid@5 SnapToGrid@5
+Script: Class! Name! Title!
+Library: Class! Name! Title!
+Page: Arrived! Class! Color ContainerName! First! Focus! FullName! FullSize! Manager! Name Next!
+  Pattern.Color Pattern.Style Position! Prev! Size Visible
+  ShowGrid@5
+Field: Alignment Arrived! Class! Color ContainerName! Design.ContainObjects Design.PinHorizontal
+  Design.PinVertical Design.Selectable Design.SizeToFit Editing! FieldName First! FlyAway~ Focus!
+  Font.Color Font.Size Font.Style Font.Typeface Frame.Color Frame.Style Frame.Thickness FullName!
+  FullSize! Manager! Name Next! Owner! Pattern.Color Pattern.Style PinHorizontal PinVertical
+  Position Prev! Readonly Select Size TabStop TableName Translucent Value Visible WordWrap
+  NextTabStop@5 WideScrollBar@5
+Text: Alignment Arrived! Class! Color ContainerName! Design.ContainObjects Design.PinHorizontal
+  Design.PinVertical Design.Selectable Design.SizeToFit First! Focus! Font.Color Font.Size
+  Font.Style Font.Typeface Frame.Color Frame.Style Frame.Thickness FullName! FullSize! Manager!
+  Name Next! Owner! Pattern.Color Pattern.Style PinHorizontal PinVertical Position Prev! Select
+  Size Text Translucent Visible WordWrap
+Box: Arrived! Class! Color ContainerName! Design.ContainObjects Design.PinHorizontal
+  Design.PinVertical Design.Selectable Design.SizeToFit First! Focus! Frame.Color Frame.Style
+  Frame.Thickness FullName! FullSize! Manager! Name Next! Owner! Pattern.Color Pattern.Style
+  PinHorizontal PinVertical Position Prev! Select Size Translucent Visible
+  Rounded@4
+Group: Arrived! Class! Color ContainerName! Design.ContainObjects Design.PinHorizontal
+  Design.PinVertical Design.Selectable Design.SizeToFit First! Focus! Frame.Color Frame.Style
+  Frame.Thickness FullName! FullSize! Manager! Name Next! Owner! Pattern.Color Pattern.Style
+  PinHorizontal PinVertical Position Prev! Select Size Translucent Visible
+Line: Arrived! Class! Color ContainerName! Design.PinHorizontal Design.PinVertical
+  Design.Selectable Design.SizeToFit First! Focus! FullName! FullSize! LineEnds LineStyle
+  LineType Manager! Name Next! Owner! PinHorizontal PinVertical Position Prev! Select Size
+  Thickness Translucent Visible
+Ellipse: Arrived! Class! Color ContainerName! Design.ContainObjects Design.PinHorizontal
+  Design.PinVertical Design.Selectable Design.SizeToFit First! Focus! FullName! FullSize!
+  Line.Color Line.LineStyle Line.Thickness Manager! Name Next! Owner! Pattern.Color
+  Pattern.Style PinHorizontal PinVertical Position Prev! Select Size Translucent Visible
+Button: Arrived! Class! Color ContainerName! Design.ContainObjects Design.PinHorizontal
+  Design.PinVertical Design.Selectable Design.SizeToFit First! Focus! Font.Color Font.Size
+  Font.Style Font.Typeface FullName! FullSize! LabelText Manager! Name Next! Owner! PinHorizontal
+  PinVertical Position Prev! Select Size TabStop Value Visible
+  NextTabStop@5
+Bitmap: Arrived! Class! Color ContainerName! Design.PinHorizontal Design.PinVertical
+  Design.Selectable Design.SizeToFit First! Focus! Frame.Color Frame.Style Frame.Thickness
+  FullName! FullSize! Magnification Manager! Name Next! Owner! PinHorizontal PinVertical Position
+  Prev! Select Size Value Visible
+OLE: Arrived! Class! ContainerName! Design.PinHorizontal Design.PinVertical Design.Selectable
+  Design.SizeToFit First! Focus! Frame.Color Frame.Style Frame.Thickness FullName! FullSize!
+  Magnification Manager! Name Next! Owner! PinHorizontal PinVertical Position Prev! Select Size
+  Value Visible
+Graph: Arrived! Class! Color ContainerName! Design.PinHorizontal Design.PinVertical
+  Design.Selectable Design.SizeToFit First! Focus! Frame.Color Frame.Style Frame.Thickness
+  FullName! FullSize! Manager! Name Next! Owner! PinHorizontal PinVertical Position Prev! Select
+  Size TableName Visible
+TableFrame: Arrived! AutoAppend BlankRecord! Breakable Class! Color ContainerName! DeleteWhenEmpty
+  Deleted! Design.ContainObjects Design.PinHorizontal Design.PinVertical Design.Selectable
+  Design.SizeToFit Editing! First! FitHeight FitWidth FlyAway! Focus! FullName! FullSize!
+  Grid.Color Grid.GridStyle Grid.RecordDivider HorizontalScrollBar Inserting! Locked! Manager!
+  NCols NRecords! NRows Name Next! Owner! Pattern.Color Pattern.Style PinHorizontal PinVertical
+  Position Prev! Readonly! RecNo! Refresh! RowNo! Scroll Select SeqNo! Size TableName Touched
+  Translucent VerticalScrollBar Visible
+  AttachedHeader@5 BottomBorder@5 ColumnPosition@5 ColumnWidth@5 CurrentColumn@5 CurrentRow@5
+  DeleteColumn^@5 FirstRow@5 Header@5 InsertColumn^@5 LeftBorder@5 NextTabStop@5 RepeatHeader@5
+  RightBorder@5 TopBorder@5 WideScrollBar@5
+Record: Arrived! Class! Color ContainerName! First! Focus! FullName! FullSize! Manager! Name!
+  Next! Owner! Pattern.Color Pattern.Style Position Prev! Size Translucent
+MultiRecord: Arrived! AutoAppend Class! Color ContainerName! Design.ContainObjects
+  Design.PinHorizontal Design.PinVertical Design.Selectable Design.SizeToFit First! Focus!
+  Frame.Color Frame.Style Frame.Thickness FullName! FullSize! Manager! NCols NRows Name Next!
+  Owner! Pattern.Color Pattern.Style PinHorizontal PinVertical Position Prev! Select Size
+  TableName Translucent Visible
+Crosstab: Arrived! Class! Color ContainerName! Design.PinHorizontal Design.PinVertical
+  Design.Selectable Design.SizeToFit First! Focus! Frame.Color Frame.Style Frame.Thickness
+  FullName! FullSize! Grid.Color Grid.GridStyle Manager! Name Next! Owner! Pattern.Color
+  Pattern.Style PinHorizontal PinVertical Position Prev! Select Size TableName Translucent
+  Visible
+Band: Arrived! Class! Color ContainerName! First! FullName! FullSize! Manager! Name Next!
+  Pattern.Color Pattern.Style Position! Prev! Size
+List: Class! Color ContainerName! Font.Color Font.Size Font.Style Font.Typeface FullName! Name
+  Position Size Value Visible
+)";
+
+const char* kConstants = R"(
+Colors Black 0
+Colors White 16777215
+Colors Red 255
+Colors Green 65280
+Colors Blue 16711680
+Colors Yellow 65535
+Colors Gray 8421504
+Colors LightGray 12632256
+Colors DarkBlue 8388608
+Colors Transparent 536870912
+FrameStyles NoFrame 0
+FrameStyles SolidFrame 1
+FrameStyles DashedFrame 2
+FrameStyles DottedFrame 3
+FrameStyles DoubleFrame 4
+FrameStyles Inside3DFrame 5
+FrameStyles Outside3DFrame 6
+FrameStyles ShadowFrame 7
+FrameStyles Windows3DFrame 8
+FrameStyles Windows3DGroup 9
+PatternStyles EmptyPattern 0
+PatternStyles CrosshatchPattern 1
+PatternStyles DiagonalCrosshatchPattern 2
+PatternStyles HorizontalLinesPattern 3
+PatternStyles VerticalLinesPattern 4
+PatternStyles DottedPattern 5
+GridStyles tfNoGrid 0
+GridStyles tfSingleLine 1
+GridStyles tfDoubleLine 2
+GridStyles tfTripleLine 3
+GridStyles tf3D 4
+Magnifications Magnify25 1
+Magnifications Magnify50 2
+Magnifications Magnify100 3
+Magnifications Magnify200 4
+Magnifications Magnify400 5
+Magnifications MagnifyBestFit 6
+FontAttributes FontAttribNormal 0
+FontAttributes FontAttribBold 2
+FontAttributes FontAttribItalic 4
+FontAttributes FontAttribStrikeout 8
+FontAttributes FontAttribUnderline 16
+TextAlignment Left 0
+TextAlignment Right 1
+TextAlignment Center 2
+LineStyles SolidLine 0
+LineStyles DashedLine 1
+LineStyles DottedLine 2
+LineStyles DashDotLine 3
+LineStyles NoLine 4
+LineEnds NoArrow 0
+LineEnds ArrowOneEnd 1
+LineEnds ArrowBothEnds 2
+LineTypes StraightLine 0
+LineTypes CurvedLine 1
+PageTilings StackPages 0
+PageTilings SideBySide 1
+)";
+
+struct DictEntry {
+  PropType type;
+  std::string group;
+  std::string def;
+};
+
+PropType typeOf(char c) {
+  switch (c) {
+    case 'L': return PropType::Logical;
+    case 'S': return PropType::SmallInt;
+    case 'I': return PropType::LongInt;
+    case 'N': return PropType::Number;
+    case 'T': return PropType::Text;
+    case 'P': return PropType::Point;
+    case 'C': return PropType::Constant;
+    case 'R': return PropType::ObjRef;
+  }
+  throw std::logic_error(std::string("bad property type ") + c);
+}
+
+}  // namespace
+
+std::string lower(const std::string& s) {
+  std::string r = s;
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+bool CaseLess::operator()(const std::string& a, const std::string& b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+  });
+}
+
+const PropDef* ClassDef::find(const std::string& prop) const {
+  CaseLess less;
+  for (auto& p : props)
+    if (!less(p.name, prop) && !less(prop, p.name)) return &p;
+  return nullptr;
+}
+
+Model::Model() {
+  {
+    std::istringstream in(kConstants);
+    std::string g, n;
+    std::int64_t v;
+    while (in >> g >> n >> v) constants_.push_back({g, n, v});
+  }
+  std::map<std::string, DictEntry> dict;
+  {
+    std::istringstream in(kDictionary);
+    std::string line;
+    while (std::getline(in, line)) {
+      std::istringstream ls(line);
+      std::string name, type, a, b;
+      if (!(ls >> name >> type >> a)) continue;
+      DictEntry e{typeOf(type[0]), "", ""};
+      if (e.type == PropType::Constant) {
+        e.group = a;
+        ls >> b;
+        e.def = b;
+      } else {
+        e.def = a == "-" ? "" : a;
+      }
+      dict[name] = e;
+    }
+  }
+  std::istringstream in(kClasses);
+  std::string tok;
+  ClassDef* cur = nullptr;
+  while (in >> tok) {
+    if (tok.back() == ':') {
+      classes_.push_back({tok.substr(0, tok.size() - 1), {}});
+      cur = &classes_.back();
+      continue;
+    }
+    PropDef p;
+    int versions = vBoth;
+    if (auto at = tok.find('@'); at != std::string::npos) {
+      versions = tok[at + 1] == '5' ? v50 : v45;
+      tok = tok.substr(0, at);
+    }
+    char mark = tok.back();
+    if (mark == '!' || mark == '^' || mark == '%' || mark == '~') tok.pop_back();
+    auto it = dict.find(tok);
+    if (it == dict.end()) throw std::logic_error("property " + tok + " has no dictionary entry");
+    p.name = tok;
+    p.type = it->second.type;
+    p.group = it->second.group;
+    p.versions = versions;
+    p.access = mark == '!' ? Access::ReadOnly : mark == '^' ? Access::WriteOnly : Access::ReadWrite;
+    if (mark == '%') p.def = Value{std::string("\x01internal")};
+    else if (mark == '~') p.def = Value{std::string("\x01noaccess")};
+    else {
+      const std::string& d = it->second.def;
+      switch (p.type) {
+        case PropType::Logical: p.def = Value{d == "True"}; break;
+        case PropType::SmallInt:
+        case PropType::LongInt: p.def = Value{std::int64_t{std::stoll(d)}}; break;
+        case PropType::Number: p.def = Value{std::stod(d)}; break;
+        case PropType::Point: {
+          Point pt;
+          std::sscanf(d.c_str(), "(%ld,%ld)", &pt.x, &pt.y);
+          p.def = Value{pt};
+          break;
+        }
+        case PropType::Constant: p.def = Value{constantValue(p.group, d).value()}; break;
+        default: p.def = Value{d};
+      }
+    }
+    cur->props.push_back(std::move(p));
+  }
+}
+
+const ClassDef* Model::cls(const std::string& name) const {
+  for (auto& c : classes_)
+    if (c.name == name) return &c;
+  return nullptr;
+}
+
+std::optional<std::int64_t> Model::constantValue(const std::string& group, const std::string& name) const {
+  for (auto& c : constants_)
+    if (c.group == group && c.name == name) return c.value;
+  return std::nullopt;
+}
+
+std::optional<std::string> Model::constantName(const std::string& group, std::int64_t value) const {
+  for (auto& c : constants_)
+    if (c.group == group && c.value == value) return c.name;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> Model::anyConstant(const std::string& name) const {
+  for (auto& c : constants_)
+    if (c.name == name) return c.value;
+  return std::nullopt;
+}
+
+std::string Window::windowClass() const {
+  if (kind == "form" || kind == "dialogform" || kind == "tool" || kind == "outside")
+    return mode == "run" ? "FormData" : "Form";
+  if (kind == "report") return mode == "print" ? "ReportPrint" : mode == "data" ? "ReportData" : "Report";
+  if (kind == "library") return "Library";
+  return cls;
+}
+
+bool Window::attachable() const {
+  if (kind == "window") return !cls.empty();
+  return kind != "toplevel";
+}
+
+}  // namespace deskside

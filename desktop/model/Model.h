@@ -1,0 +1,121 @@
+// The embedded desktop's object model: classes and their properties as data, named constants
+// in groups, and the windows and objects the developer and the tools work with.
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frame/Host.h"
+#include "frame/ToolWindow.h"
+#include "frame/Value.h"
+
+namespace deskside {
+
+enum class PropType { Logical, SmallInt, LongInt, Number, Text, Point, Constant, ObjRef };
+enum class Access { ReadWrite, ReadOnly, WriteOnly };
+
+/// Host versions a property exists in.
+enum Versions : int { v45 = 1, v50 = 2, vBoth = 3 };
+
+struct PropDef {
+  std::string name;
+  PropType type = PropType::Text;
+  Access access = Access::ReadWrite;
+  int versions = vBoth;
+  std::string group;  ///< constant group of a Constant property
+  Value def;          ///< the value a new object starts with
+};
+
+struct ClassDef {
+  std::string name;
+  std::vector<PropDef> props;
+  /// Case-insensitive lookup, as the host's property names are.
+  const PropDef* find(const std::string& prop) const;
+};
+
+struct Constant {
+  std::string group;
+  std::string name;
+  std::int64_t value;
+};
+
+/// Lower-case copy, for case-insensitive names.
+std::string lower(const std::string& s);
+
+struct CaseLess {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+
+class Model {
+ public:
+  Model();
+  const ClassDef* cls(const std::string& name) const;
+  const std::vector<ClassDef>& classes() const { return classes_; }
+  const std::vector<Constant>& constants() const { return constants_; }
+  std::optional<std::int64_t> constantValue(const std::string& group, const std::string& name) const;
+  std::optional<std::string> constantName(const std::string& group, std::int64_t value) const;
+  /// Every constant by name, whatever its group (scenario texts such as "Red").
+  std::optional<std::int64_t> anyConstant(const std::string& name) const;
+
+ private:
+  std::vector<ClassDef> classes_;
+  std::vector<Constant> constants_;
+};
+
+struct Object {
+  ObjId id = 0;
+  std::string cls;
+  std::string name;
+  ObjId parent = 0;  ///< 0 for the form object
+  std::vector<ObjId> children;
+  std::map<std::string, Value, CaseLess> props;
+  // Fields and lists.
+  FieldKind kind = FieldKind::plain;
+  std::vector<std::string> items;  ///< a List object's lines
+  long selection = 0;              ///< a List object's highlight, 0 for none
+  std::vector<std::string> options;  ///< radio buttons' labels / check box label
+  std::vector<long> columnWidths;    ///< a TableFrame's columns
+  bool open = false;                 ///< its open event has run
+};
+
+struct Window {
+  WinId id = 0;
+  std::string title;
+  /// form, report, library, window (not attachable), dialogform, toplevel, tool, outside
+  std::string kind;
+  std::string mode;  ///< design/run for forms; design/print/data for reports
+  std::string cls;   ///< the class a "window" with CLASS reports, or a tool's "Form"
+  std::string deliverable;  ///< a tool window's deliverable name
+  std::string outsideName;  ///< an outside form's name as opened (":PROP:CONTROL")
+  bool visible = true;
+  WindowPlace place{0, 0, 7200, 5400};
+  std::map<ObjId, Object> objects;
+  ObjId formObj = 0;
+  long counter = 0;  ///< the numbers of noise names
+  std::vector<ObjId> selection;
+  ObjId focus = 0;
+  ObjId hover = 0;
+  std::vector<std::string> dataModel;
+  bool drawing = false;
+  bool editMode = false;
+  bool persistFieldView = false;
+  bool isTool = false;
+  bool dialog = false;
+  std::map<std::pair<std::string, EventKind>, Handler> handlers;
+  std::vector<std::string> parms;  ///< an outside form's parameters
+  std::optional<std::string> result;  ///< an outside form's result once it is set
+  std::uint16_t handle = 0;
+  long dialogIndex = -1;  ///< an outside form's entry in the dialog log
+
+  Object* find(ObjId o) {
+    auto it = objects.find(o);
+    return it == objects.end() ? nullptr : &it->second;
+  }
+  Object& formObject() { return objects.at(formObj); }
+  /// The window's class as the host reports it ("Form", "FormData", "Report", ...).
+  std::string windowClass() const;
+  bool attachable() const;
+};
+
+}  // namespace deskside

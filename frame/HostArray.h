@@ -1,0 +1,66 @@
+// The host's resizable Array (indexed from 1) and keyed DynArray.
+//
+// Subscripts outside the array raise a host error, as the host does: a sheet that needs more
+// lines than its arrays hold ends with the error stack rather than writing past the end.
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/HostError.h"
+
+namespace deskside {
+
+[[noreturn]] void raiseHostError(int code, const std::string& text);
+
+template <class T>
+class Array {
+ public:
+  Array() = default;
+  explicit Array(std::size_t n) : items_(n) {}
+  Array(std::initializer_list<T> l) : items_(l) {}
+
+  long size() const { return static_cast<long>(items_.size()); }
+  void setSize(long n) { items_.assign(n < 0 ? 0 : static_cast<std::size_t>(n), T{}); }
+  /// Grows or shrinks keeping the elements that stay.
+  void resize(long n) { items_.resize(n < 0 ? 0 : static_cast<std::size_t>(n)); }
+  void empty() { items_.clear(); }
+  bool isEmpty() const { return items_.empty(); }
+  void addLast(const T& v) { items_.push_back(v); }
+
+  T& operator[](long i) {
+    check(i);
+    return items_[static_cast<std::size_t>(i - 1)];
+  }
+  const T& operator[](long i) const {
+    check(i);
+    return items_[static_cast<std::size_t>(i - 1)];
+  }
+
+  std::vector<T>& items() { return items_; }
+  const std::vector<T>& items() const { return items_; }
+  auto begin() { return items_.begin(); }
+  auto end() { return items_.end(); }
+  auto begin() const { return items_.begin(); }
+  auto end() const { return items_.end(); }
+
+ private:
+  void check(long i) const {
+    if (i < 1 || i > size())
+      raiseHostError(err::peArrayIndex,
+                     "Array index " + std::to_string(i) + " is out of bounds (size " +
+                         std::to_string(size()) + ")");
+  }
+  std::vector<T> items_;
+};
+
+template <class K, class V>
+using DynArray = std::map<K, V>;
+
+/// The host's String type in tool code.
+using String = std::string;
+using SmallInt = short;
+using LongInt = long;
+using Logical = bool;
+
+}  // namespace deskside

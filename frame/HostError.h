@@ -1,0 +1,45 @@
+// The one exception type that crosses the host boundary, and the host's error codes.
+//
+// A raising host operation pushes an entry onto the host's error stack and throws HostError;
+// tool code traps it with try/catch the way host scripts use try/on-fail blocks.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace deskside {
+
+/// Error codes the host reports. The property codes are the ones the inspector turns into texts.
+namespace err {
+inline constexpr int peWriteOnlyProperty = -31680;
+inline constexpr int peCantAccessProperty = -31677;
+inline constexpr int peInvalidProperty = -31679;
+inline constexpr int peInternalError = -32510;
+inline constexpr int peInvalidParameter = -31641;  ///< a text that does not convert
+inline constexpr int peAttach = -30001;            ///< no window with that title / not attachable
+inline constexpr int peObjectGone = -30002;        ///< the handle's window or object has gone
+inline constexpr int peUnassigned = -30003;        ///< an unattached handle was used
+inline constexpr int peArrayIndex = -30004;        ///< array subscript out of range
+inline constexpr int peListSelection = -30005;     ///< a list cannot take that line index
+inline constexpr int peTableOpen = -30101;         ///< table missing, corrupt or locked
+inline constexpr int pePassword = -30102;          ///< table is protected and no password fits
+inline constexpr int peNoTable = -30103;           ///< cursor holds no open table
+inline constexpr int peNoField = -30104;           ///< no such field
+inline constexpr int peNoRecord = -30105;          ///< cursor is on no record
+inline constexpr int peBadPath = -30106;           ///< name escapes its alias or is malformed
+inline constexpr int peNoAlias = -30107;
+inline constexpr int peWrite = -30108;             ///< table or directory cannot be written
+inline constexpr int peSession = -30109;
+inline constexpr int peNoForm = -30201;            ///< outside form or library cannot be opened
+inline constexpr int peNoMethod = -30202;
+inline constexpr int peDataModel = -30203;
+inline constexpr int peNotEditable = -30204;       ///< active object cannot enter edit mode
+inline constexpr int peRefused = -30205;           ///< the host refused a write (made to fail)
+}  // namespace err
+
+struct HostError : std::runtime_error {
+  HostError(int c, std::string t) : std::runtime_error(t), code(c), text(std::move(t)) {}
+  int code;
+  std::string text;
+};
+
+}  // namespace deskside

@@ -1,0 +1,124 @@
+#include "frame/Text.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace deskside {
+
+long search(const std::string& s, const std::string& needle) {
+  auto p = s.find(needle);
+  return p == std::string::npos ? 0 : static_cast<long>(p) + 1;
+}
+
+namespace {
+
+// One element of a compiled pattern.
+struct Tok {
+  enum Kind { any_run, any_one, literal } kind;
+  char c = 0;
+};
+
+std::vector<Tok> compile(const std::string& p) {
+  std::vector<Tok> out;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    if (p[i] == '\\' && i + 1 < p.size()) {
+      out.push_back({Tok::literal, p[++i]});
+    } else if (p[i] == '.' && i + 1 < p.size() && p[i + 1] == '.') {
+      out.push_back({Tok::any_run});
+      ++i;
+    } else if (p[i] == '.') {
+      out.push_back({Tok::any_one});
+    } else {
+      out.push_back({Tok::literal, p[i]});
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool advMatch(const std::string& s, const std::string& pattern) {
+  // Iterative wildcard matching with one backtrack point per run: linear in practice, and no
+  // recursion, so a long title cannot blow the stack.
+  auto toks = compile(pattern);
+  std::size_t si = 0, ti = 0, starTok = std::string::npos, starS = 0;
+  while (si < s.size()) {
+    if (ti < toks.size() && toks[ti].kind == Tok::any_run) {
+      starTok = ti++;
+      starS = si;
+    } else if (ti < toks.size() &&
+               (toks[ti].kind == Tok::any_one || (toks[ti].kind == Tok::literal && toks[ti].c == s[si]))) {
+      ++ti;
+      ++si;
+    } else if (starTok != std::string::npos) {
+      ti = starTok + 1;
+      si = ++starS;
+    } else {
+      return false;
+    }
+  }
+  while (ti < toks.size() && toks[ti].kind == Tok::any_run) ++ti;
+  return ti == toks.size();
+}
+
+void breakApart(const std::string& s, Array<String>& out, const std::string& separators) {
+  out.empty();
+  std::string cur;
+  for (char c : s) {
+    if (separators.find(c) != std::string::npos) {
+      if (!cur.empty()) out.addLast(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) out.addLast(cur);
+}
+
+std::string substr(const std::string& s, long start, long n) {
+  if (start < 1) start = 1;
+  auto b = static_cast<std::size_t>(start - 1);
+  if (b >= s.size()) return "";
+  return n < 0 ? s.substr(b) : s.substr(b, static_cast<std::size_t>(n));
+}
+
+bool isBlank(const std::string& s) {
+  for (char c : s)
+    if (c != ' ' && c != '\t') return false;
+  return true;
+}
+
+std::string upper(const std::string& s) {
+  std::string r = s;
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+bool toNumber(const std::string& s, double& out) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  if (b == e) return false;
+  std::string t = s.substr(b, e - b);
+  // Only plain decimal notation: no hex, no "inf"/"nan", which strtod would take.
+  for (char c : t)
+    if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+      return false;
+  errno = 0;
+  char* end = nullptr;
+  double d = std::strtod(t.c_str(), &end);
+  if (end != t.c_str() + t.size() || errno == ERANGE || !std::isfinite(d)) return false;
+  out = d;
+  return true;
+}
+
+SmallInt toSmallInt(const std::string& s) {
+  double d;
+  if (!toNumber(s, d) || d < -32768.0 || d > 32767.0)
+    raiseHostError(err::peInvalidParameter, "\"" + s + "\" is not a small integer");
+  return static_cast<SmallInt>(std::lround(d));
+}
+
+}  // namespace deskside

@@ -1,0 +1,52 @@
+// A tool window as data: its layout (objects, places, texts) and its handlers, keyed by
+// object name and event kind. The host builds a form from it and delivers events to it.
+#pragma once
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/Event.h"
+
+namespace deskside {
+
+enum class FieldKind { plain, list, dropDown, radio, checkBox, number };
+
+struct LayoutObject {
+  std::string name;       ///< "" gives the host's noise name
+  std::string cls;        ///< host class: Text, Field, Button, Box, Line, Bitmap, Group, Ellipse
+  std::string container;  ///< name of the container; "" for the page
+  long x = 0, y = 0, w = 0, h = 0;
+  std::string text;       ///< a text's text, a button's label, a check box's label
+  FieldKind kind = FieldKind::plain;
+  std::string listName;   ///< list and drop-down fields: the name of the child list
+  long listX = 15, listY = 15, listW = 0, listH = 0;  ///< the child list's place, inside the field
+  std::vector<std::string> options;  ///< radio buttons' labels, top to bottom
+  std::vector<std::pair<long, long>> optionPlaces;  ///< each radio button's x, y (w, h by row)
+  std::string displayFormat;
+  std::string value;      ///< a field's value when it opens
+  bool visible = true;
+  bool picture = false;   ///< a picture button (Button with a bitmap)
+};
+
+struct ToolLayout {
+  std::string title;
+  long width = 0, height = 0;          ///< the window's client area
+  long pageWidth = 0, pageHeight = 0;  ///< FirstPage#PAGE
+  bool dialog = true;                  ///< a dialog form, never among the desktop windows
+  std::vector<LayoutObject> objects;   ///< containers before their contents
+};
+
+class ToolWindow {
+ public:
+  ToolLayout layout;
+
+  /// Registers a handler. name "" is the form itself; it sees its own events and, pre-filtered,
+  /// those of every object. Registering twice for the same key replaces the first.
+  void on(const std::string& name, EventKind kind, Handler h) {
+    handlers[{name, kind}] = std::move(h);
+  }
+  std::map<std::pair<std::string, EventKind>, Handler> handlers;
+};
+
+}  // namespace deskside
