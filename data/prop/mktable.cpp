@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     std::string line;
     long lineNo = 0;
     std::size_t nFields = 0;
+    std::vector<std::vector<std::string>> records;
     try {
       while (std::getline(in, line)) {
         ++lineNo;
@@ -69,8 +70,10 @@ int main(int argc, char** argv) {
                     << nFields << "\n";
           return 1;
         }
-        store.appendRecord(table, cells);
+        records.push_back(std::move(cells));
       }
+      // One write for the whole file: a commit per record would make the build crawl.
+      store.appendRecords(table, records);
     } catch (const HostError& e) {
       std::cerr << src.string() << ":" << lineNo << ": " << e.text << "\n";
       return 1;

@@ -1,0 +1,51 @@
+// A cursor's walk over a table snapshot: its range and its current record.
+//
+// The records of a snapshot are in key order, so the records whose first key field lies
+// between two values are one run of them, found by binary search. Moving is then only an
+// index; a scan of a large table costs no SQL at all.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "desktop/data/TableFile.h"
+#include "frame/Value.h"
+
+namespace deskside::data {
+
+class TableCursor {
+ public:
+  /// Starts on the first record of the table.
+  TableCursor(std::shared_ptr<const TableSnapshot> snap, std::string label);
+
+  const TableSnapshot& snapshot() const { return *snap_; }
+  /// Takes a newer snapshot of the same table, keeping the range and going to its first record.
+  void replaceSnapshot(std::shared_ptr<const TableSnapshot> snap);
+
+  bool home();
+  /// False at the end of the range; the cursor stays on the last record.
+  bool next();
+  /// Fails with peNoField for an unknown field, peNoRecord when on no record.
+  Value field(int pos) const;
+  Value field(const std::string& name) const;
+  /// Fails with peInvalidParameter for a table without key.
+  void setRange(const std::string& low, const std::string& high);
+  /// Goes to the first record of the range whose field equals value; false (not moving) when
+  /// there is none.
+  bool locate(const std::string& field, const std::string& value);
+  long records() const { return static_cast<long>(hi_ - lo_); }
+
+ private:
+  void applyRange();
+  std::size_t fieldIndex(const std::string& name) const;
+  const std::string& cell(std::size_t field) const;
+
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  std::shared_ptr<const TableSnapshot> snap_;
+  std::string label_;
+  bool ranged_ = false;
+  std::string low_, high_;
+  std::size_t lo_ = 0, hi_ = 0;  ///< the range, [lo_, hi_)
+  std::size_t pos_ = kNone;
+};
+
+}  // namespace deskside::data
