@@ -83,7 +83,8 @@ class DataStore {
   long recordCount(const std::string& table);
   void removeTable(const std::string& table);
   void corruptTable(const std::string& table);
-  /// Encrypts a table at rest under a password.
+  /// Encrypts a table at rest under a password (an empty one writes it plain again). A table
+  /// that is protected already is read with the passwords of the open sessions.
   void protectTable(const std::string& table, const std::string& password);
 
  private:

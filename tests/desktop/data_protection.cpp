@@ -65,6 +65,9 @@ TEST_F(DataProtection, WritesToAProtectedTableUseTheOpenSessionsPasswords) {
   CursorId c = openWith({kPassword});
   store.appendRecord(":PROP:COMMCLAS", {"Box", "Color"});
   EXPECT_EQ(column(c, "ClassName"), (std::vector<std::string>{"Box", "Field", "Form"}));
+
+  store.protectTable(":PROP:COMMCLAS", "");  // plain again: any session opens it
+  EXPECT_EQ(store.records(store.openCursor(":PROP:COMMCLAS", 0)), 3);
 }
 
 TEST_F(DataProtection, DamagedTablesFailToOpen) {

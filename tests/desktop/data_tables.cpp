@@ -164,6 +164,9 @@ TEST_F(DataTables, CreateTableReplacesTheFileAndChecksItsFields) {
   };
   for (const auto& fields : bad) EXPECT_EQ(raised([&] { store.createTable(":WORK:BAD", fields); }).code, err::peInvalidParameter);
   EXPECT_FALSE(store.isFile(":WORK:BAD.DB"));
+
+  store.setAlias("GONE", root / "no such directory");
+  EXPECT_EQ(raised([&] { makeTable(":GONE:X", {"A"}); }).code, err::peWrite);
 }
 
 TEST_F(DataTables, NamesAndValuesAreStoredAsGiven) {
