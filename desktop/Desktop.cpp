@@ -19,13 +19,14 @@ Desktop::Desktop(DesktopOptions opts)
       clipboard_(std::make_unique<ClipboardPlatform>(makeMemoryClipboard())) {
   if (!opts_.propDir.empty()) data_->setAlias("PROP", opts_.propDir);
   if (!opts_.workDir.empty()) data_->setAlias("WORK", opts_.workDir);
-  setHost(this);
+  previousHost_ = setHost(this);
 }
 
 Desktop::~Desktop() {
   // Tools hold cursors and handles that close through the host, so they go first.
   tools_.clear();
-  setHost(nullptr);
+  // A desktop made inside another (a batch run, a test) hands the host back when it goes.
+  setHost(previousHost_);
 }
 
 void Desktop::setClipboardBackend(std::unique_ptr<ClipboardBackend> b) {

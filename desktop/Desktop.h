@@ -280,6 +280,7 @@ class Desktop : public Host {
   std::map<std::pair<WinId, ObjId>, std::set<std::string>> refused_;
   std::map<LibraryId, std::string> libraries_;
   LibraryId nextLib_ = 1;
+  Host* previousHost_ = nullptr;
 };
 
 }  // namespace deskside

@@ -16,7 +16,11 @@ Host& host() {
   return *current;
 }
 
-void setHost(Host* h) { current = h; }
+Host* setHost(Host* h) {
+  Host* old = current;
+  current = h;
+  return old;
+}
 
 void raiseHostError(int code, const std::string& text) {
   if (current) current->pushError(code, text);

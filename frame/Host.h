@@ -145,6 +145,7 @@ class Host {
 
 /// The host the tools run in. One thread, one host at a time.
 Host& host();
-void setHost(Host* h);
+/// Makes h the running host; returns the one it replaces.
+Host* setHost(Host* h);
 
 }  // namespace deskside

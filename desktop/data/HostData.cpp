@@ -30,13 +30,16 @@ std::vector<std::string> Desktop::fileList(const std::string& pattern) { return 
 
 void Desktop::writeRTLConstants(const std::string& table) {
   data_->createTable(table, {{"GroupName", true}, {"ConstantName", true}, {"Type", false}, {"Value", false}});
-  for (const Constant& c : model_.constants())
-    data_->appendRecord(table, {c.group, c.name, "LongInt", std::to_string(c.value)});
+  std::vector<std::vector<std::string>> rows;
+  for (const Constant& c : model_.constants()) rows.push_back({c.group, c.name, "LongInt", std::to_string(c.value)});
+  data_->appendRecords(table, rows);
 }
 
 void Desktop::writeRTLClassNames(const std::string& table) {
   data_->createTable(table, {{"ClassName", true}});
-  for (const ClassDef& c : model_.classes()) data_->appendRecord(table, {c.name});
+  std::vector<std::vector<std::string>> rows;
+  for (const ClassDef& c : model_.classes()) rows.push_back({c.name});
+  data_->appendRecords(table, rows);
 }
 
 }  // namespace deskside

@@ -1,0 +1,224 @@
+// The host behaviours the tools rely on, driven through the embedded desktop.
+#include <gtest/gtest.h>
+
+#include "frame/Actions.h"
+#include "frame/Form.h"
+#include "frame/HostError.h"
+#include "frame/Interaction.h"
+#include "frame/ToolFrame.h"
+#include "tests/support/DesktopFixture.h"
+
+namespace deskside {
+namespace {
+
+using testing::DesktopTest;
+
+// A tool window whose handlers record what reaches them.
+class RecordingTool : public Tool {
+ public:
+  std::vector<std::string>* log;
+  std::function<void(ToolWindow&)> extra;
+  explicit RecordingTool(std::vector<std::string>* l) : log(l) {}
+  ToolWindow build() override {
+    ToolWindow w;
+    w.layout.title = "Recorder";
+    w.layout.objects.push_back({"field1", "Field", "", 100, 100, 1000, 300});
+    w.layout.objects.push_back({"button1", "Button", "", 100, 500, 1000, 300, "Go"});
+    w.on("", EventKind::pushButton, [this](Event& e) {
+      log->push_back(std::string("form ") + (e.isPreFilter() ? "pre " : "own ") + e.targetName());
+    });
+    w.on("button1", EventKind::pushButton, [this](Event& e) {
+      log->push_back("button");
+      UIObject(e.target()).postAction(UserAction + 1);
+      e.setDefault([this] { log->push_back("default"); });
+    });
+    w.on("button1", EventKind::action, [this](Event& e) { log->push_back("action " + std::to_string(e.id() - UserAction)); });
+    if (extra) extra(w);
+    return w;
+  }
+};
+
+TEST_F(DesktopTest, PreFilterThenObjectThenDefaultThenPostedAction) {
+  std::vector<std::string> log;
+  desk.openTool("REC", std::make_unique<RecordingTool>(&log));
+  desk.press("Recorder", "Go");
+  EXPECT_EQ(log, (std::vector<std::string>{"form pre button1", "button", "default", "action 1"}));
+}
+
+TEST_F(DesktopTest, AttachRefusesWhatIsNoFormAndWhileDrawing) {
+  desk.openDocument("form", "Orders");
+  desk.openDocument("window", "Table : :WORK:CUSTOMER.DB");
+  desk.openDocument("toplevel", "Calculator");
+  Form f;
+  EXPECT_TRUE(f.attach("Orders"));
+  EXPECT_EQ(f.className(), "Form");
+  EXPECT_FALSE(f.attach("Table : :WORK:CUSTOMER.DB"));
+  EXPECT_FALSE(f.isAssigned());
+  EXPECT_EQ(errorCode(), err::peAttach);
+  EXPECT_FALSE(f.attach("Calculator"));
+  EXPECT_FALSE(f.attach("No such window"));
+  desk.drawing("Orders", true);
+  EXPECT_FALSE(f.attach("Orders"));
+  errorTrapOnWarnings(Yes);
+  EXPECT_THROW(f.attach("Orders"), HostError);
+  errorTrapOnWarnings(No);
+}
+
+TEST_F(DesktopTest, ErrorStackShowPopClear) {
+  desk.pushError(-1, "first");
+  desk.pushError(-2, "second");
+  EXPECT_EQ(errorCode(), -2);
+  EXPECT_TRUE(errorPop());
+  EXPECT_EQ(errorCode(), -1);
+  errorShow();
+  EXPECT_EQ(errorCode(), 0);
+  EXPECT_EQ(takeDialogs(), (std::vector<std::string>{"error Error: first"}));
+  errorShow();  // an empty stack shows nothing
+  EXPECT_TRUE(takeDialogs().empty());
+}
+
+TEST_F(DesktopTest, PropertyTextsAndRefusalCodes) {
+  desk.openDocument("form", "Orders");
+  desk.addObject("Orders", "Field", "#Field3", "", {{"Position", "(1965,585)"}, {"Color", "Red"}});
+  desk.addObject("Orders", "TableFrame", "", "", {});
+  Form f;
+  f.attach("Orders");
+  UIObject fld = f("#Field3");
+  EXPECT_EQ(fld.getPropertyAsString("Position"), "(1965,585)");
+  EXPECT_EQ(fld.getPropertyAsString("color"), "Red");
+  EXPECT_EQ(valueText(fld.getProperty("Color")), "255");
+  EXPECT_EQ(fld.getPropertyAsString("Select"), "False");
+  fld.setProperty("Color", "12345");
+  EXPECT_EQ(fld.getPropertyAsString("Color"), "12345");
+  fld.setProperty("Size", "(781.25,300.5)");
+  EXPECT_EQ(fld.getPropertyAsString("Size"), "(781,301)");
+  struct Case {
+    const char* prop;
+    int code;
+  } reads[] = {{"NoSuchProperty", err::peInvalidProperty}};
+  for (auto& c : reads) {
+    try {
+      fld.getProperty(c.prop);
+      ADD_FAILURE() << c.prop;
+    } catch (const HostError& e) {
+      EXPECT_EQ(e.code, c.code) << c.prop;
+    }
+  }
+  UIObject tf = f("#TableFrame4");
+  EXPECT_EQ(tf.getPropertyAsString("NCols"), "2");
+  EXPECT_THROW(tf.getProperty("DeleteColumn"), HostError);
+  EXPECT_EQ(errorCode(), err::peWriteOnlyProperty);
+  EXPECT_THROW(fld.setProperty("Color", "NotAColour"), HostError);
+  EXPECT_THROW(fld.setProperty("Class", "Box"), HostError);
+  EXPECT_THROW(fld.setProperty("Position", "(1,"), HostError);
+  desk.refuse("Orders", "#Field3", "Color", true);
+  EXPECT_THROW(fld.setProperty("Color", "Blue"), HostError);
+}
+
+TEST_F(DesktopTest, VersionDecidesWhichPropertiesExist) {
+  desk.openDocument("form", "Orders");
+  desk.addObject("Orders", "Box", "", "", {});
+  Form f;
+  f.attach("Orders");
+  // Rounded exists only in 4.5; ShowGrid of a form only in 5.0.
+  EXPECT_THROW(f("#Box3").getProperty("Rounded"), HostError);
+  EXPECT_EQ(errorCode(), err::peInvalidProperty);
+  EXPECT_EQ(f.formObject().getPropertyAsString("ShowGrid"), "False");
+}
+
+TEST_F(DesktopTest, EnumObjectNamesContainersFirstSiblingsInOrder) {
+  desk.openDocument("form", "Orders");
+  desk.addObject("Orders", "Box", "", "", {});
+  desk.addObject("Orders", "Field", "", "#Box3", {});
+  desk.addObject("Orders", "TableFrame", "", "", {});
+  desk.addObject("Orders", "Field", "", "#Record6", {});
+  desk.addObject("Orders", "Text", "", "", {});
+  Form f;
+  f.attach("Orders");
+  Array<String> names;
+  f.enumObjectNames(names);
+  EXPECT_EQ(names.items(), (std::vector<std::string>{"#Page2", "#Page2.#Box3", "#Page2.#Box3.#Field4", "#Page2.#TableFrame5",
+                                                      "#Page2.#TableFrame5.#Record6", "#Page2.#TableFrame5.#Record6.#Field7",
+                                                      "#Page2.#Text8"}));
+  EXPECT_EQ(f("#Page2.#Box3.#Field4").name(), "#Field4");
+  EXPECT_EQ(f("#Field7").fullName(), "#Page2.#TableFrame5.#Record6.#Field7");
+  EXPECT_EQ(f("#Field7").getPropertyAsString("Owner"), "#Page2.#TableFrame5");
+}
+
+TEST_F(DesktopTest, SelectionInHostOrderAndSelectProperty) {
+  desk.openDocument("form", "Orders");
+  desk.addObject("Orders", "Field", "", "", {});
+  desk.addObject("Orders", "Field", "", "", {});
+  desk.select("Orders", {"#Field4", "#Field3"});
+  Form f;
+  f.attach("Orders");
+  Array<UIObject> sel;
+  EXPECT_EQ(f.getSelectedObjects(sel), 2);
+  EXPECT_EQ(sel[1].name(), "#Field4");
+  f("#Field4").setProperty("Select", "False");
+  f("#Field4").setProperty("Select", "True");
+  f.getSelectedObjects(sel);
+  EXPECT_EQ(sel[1].name(), "#Field3");
+  EXPECT_EQ(sel[2].name(), "#Field4");
+}
+
+TEST_F(DesktopTest, HandleOfClosedWindowFailsTrappably) {
+  desk.openDocument("form", "Orders");
+  Form f;
+  f.attach("Orders");
+  desk.close("Orders");
+  EXPECT_THROW(f.title(), HostError);
+}
+
+// A ticking tool on the frame: counts ticks and sleeps in one of them.
+class TickTool : public ToolFrame {
+ public:
+  int ticks = 0;
+  long sleepIn = 0;
+  ToolWindow build() override {
+    ToolWindow w;
+    w.layout.title = "Ticker";
+    FrameConfig cfg;
+    cfg.startupMessage = "Ticker loaded.";
+    installFrame(w, cfg);
+    w.on(firstPageName, EventKind::timer, [this](Event&) {
+      ++ticks;
+      if (sleepIn && ticks == 1) sleep(sleepIn);
+    });
+    return w;
+  }
+};
+
+TEST_F(DesktopTest, ToolStartUpPausesThenTicksOnTheVirtualClock) {
+  auto t = std::make_unique<TickTool>();
+  TickTool* tool = t.get();
+  desk.openTool("TICK", std::move(t));
+  EXPECT_EQ(desk.now(), 1000);  // the start-up pause
+  EXPECT_EQ(desk.statusMessages().back(), "Ticker loaded.");
+  EXPECT_FALSE(desk.window("Ticker").visible);
+  EXPECT_EQ(tool->ticks, 0);
+  desk.wait(499);
+  EXPECT_EQ(tool->ticks, 0);
+  desk.wait(1);
+  EXPECT_EQ(tool->ticks, 1);
+  desk.wait(1000);
+  EXPECT_EQ(tool->ticks, 3);
+}
+
+TEST_F(DesktopTest, TickDueDuringAPauseRunsOnceAfterIt) {
+  auto t = std::make_unique<TickTool>();
+  TickTool* tool = t.get();
+  tool->sleepIn = 2000;
+  desk.openTool("TICK", std::move(t));
+  desk.wait(500);  // tick 1 sleeps 2 s: ticks 2..5 fell due meanwhile
+  EXPECT_EQ(tool->ticks, 1);
+  desk.wait(1);
+  EXPECT_EQ(tool->ticks, 2);
+  desk.wait(498);
+  EXPECT_EQ(tool->ticks, 2);
+  desk.wait(1);
+  EXPECT_EQ(tool->ticks, 3);
+}
+
+}  // namespace
+}  // namespace deskside
