@@ -25,6 +25,7 @@ Desktop::Desktop(DesktopOptions opts)
 Desktop::~Desktop() {
   // Tools hold cursors and handles that close through the host, so they go first.
   tools_.clear();
+  closedTools_.clear();
   // A desktop made inside another (a batch run, a test) hands the host back when it goes.
   setHost(previousHost_);
 }
@@ -216,17 +217,21 @@ void Desktop::closeWindowNow(Window& w, bool runEvents) {
     it = it->first.first == id ? timers_.erase(it) : std::next(it);
   std::erase_if(posted_, [&](const Posted& p) { return p.win == id; });
   zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), id), zorder_.end());
-  std::string title = w.title;
   auto keep = std::move(windows_[id]);
   windows_.erase(id);
   if (keep->isTool) {
-    auto t = tools_.find(keep->title);
+    auto t = tools_.find(keep->deliverable);
     if (t != tools_.end()) {
-      // The tool's own handles close through the host; keep the window's data alive for that.
-      auto tool = std::move(t->second);
+      closedTools_.push_back(std::move(t->second));
       tools_.erase(t);
-      tool.reset();
     }
+  }
+  // Handlers further up the stack may still refer to the window and its tool: both go when
+  // the outermost event is done.
+  closedWindows_.push_back(std::move(keep));
+  if (depth_ == 0) {
+    closedTools_.clear();
+    closedWindows_.clear();
   }
   settle();
 }

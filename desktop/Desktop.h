@@ -281,6 +281,8 @@ class Desktop : public Host {
   std::map<LibraryId, std::string> libraries_;
   LibraryId nextLib_ = 1;
   Host* previousHost_ = nullptr;
+  std::vector<std::unique_ptr<Window>> closedWindows_;
+  std::vector<std::unique_ptr<Tool>> closedTools_;
 };
 
 }  // namespace deskside

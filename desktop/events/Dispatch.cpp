@@ -39,17 +39,23 @@ Event Desktop::dispatch(Window& w, ObjId target, EventKind kind, const std::func
     auto formHandler = w.handlers.find({"", kind});
     if (e.targetId() != 0) {
       if (formHandler != w.handlers.end()) {
+        // A copy: a handler may close its own window, and with it the handler table.
+        Handler h = formHandler->second;
         e.setPreFilter(true);
-        formHandler->second(e);
+        h(e);
         e.setPreFilter(false);
       }
       if (!windowAlive(wid)) return;
       Object* o = w.find(target);
       if (!o) return;
       auto own = w.handlers.find({o->name, kind});
-      if (own != w.handlers.end()) own->second(e);
+      if (own != w.handlers.end()) {
+        Handler h = own->second;
+        h(e);
+      }
     } else if (formHandler != w.handlers.end()) {
-      formHandler->second(e);
+      Handler h = formHandler->second;
+      h(e);
     }
     if (windowAlive(wid)) e.finish();
   });
@@ -61,6 +67,8 @@ Event Desktop::dispatch(Window& w, ObjId target, EventKind kind, const std::func
     errors_.clear();
     trapWarnings_ = false;
     delayUpdates_ = false;
+    closedWindows_.clear();
+    closedTools_.clear();
   }
   return e;
 }
