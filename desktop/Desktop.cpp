@@ -187,7 +187,8 @@ WinId Desktop::openDocument(const std::string& kind, const std::string& title, c
   if (kind == "toplevel" || (kind == "window" && cls.empty())) return id;
   std::string formCls = kind == "report" ? "Report" : kind == "library" ? "Library"
                        : kind == "window" ? cls : "Form";
-  ObjId f = newObject(win, formCls, "", 0);
+  // Whatever its class, the form object of a document is "#Form1" and its first page "#Page2".
+  ObjId f = newObject(win, formCls, "#Form1", 0);
   win.formObj = f;
   if (kind == "form" || kind == "report" || kind == "dialogform") newObject(win, "Page", "", f);
   return id;
