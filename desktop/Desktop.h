@@ -239,6 +239,8 @@ class Desktop : public Host {
     ObjId obj;
     int action;
   };
+  /// The end of a dispatch, normal or by an exception: restores the depth and the window.
+  void leaveDispatch(WinId saved);
   void runDueTimers(long until);
   void runTimer(WinId w, ObjId page);
   void afterGesture();

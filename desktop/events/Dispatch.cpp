@@ -35,6 +35,14 @@ Event Desktop::dispatch(Window& w, ObjId target, EventKind kind, const std::func
   const WinId saved = currentWindow_;
   currentWindow_ = wid;
   ++depth_;
+  // What a handler waits for and finds no answer to (NoAnswer) leaves through here, as does a
+  // DesktopError: the depth and the current window must be restored all the same, or the
+  // desktop would think an event still runs and hold posted actions back for ever.
+  struct Leave {
+    Desktop& d;
+    WinId saved;
+    ~Leave() { d.leaveDispatch(saved); }
+  } leave{*this, saved};
   guard([&] {
     auto formHandler = w.handlers.find({"", kind});
     if (e.targetId() != 0) {
@@ -59,6 +67,10 @@ Event Desktop::dispatch(Window& w, ObjId target, EventKind kind, const std::func
     }
     if (windowAlive(wid)) e.finish();
   });
+  return e;
+}
+
+void Desktop::leaveDispatch(WinId saved) {
   --depth_;
   currentWindow_ = saved;
   if (depth_ == 0) {
@@ -70,7 +82,6 @@ Event Desktop::dispatch(Window& w, ObjId target, EventKind kind, const std::func
     closedWindows_.clear();
     closedTools_.clear();
   }
-  return e;
 }
 
 // ---------------------------------------------------------------- tool windows
