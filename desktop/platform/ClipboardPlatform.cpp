@@ -171,6 +171,4 @@ std::size_t ClipboardPlatform::liveBlocks() const {
   return n;
 }
 
-std::unique_ptr<ClipboardBackend> makeSystemClipboard() { return nullptr; }
-
 }  // namespace deskside

@@ -4,6 +4,7 @@
 // high word, so lstrcpy and lstrlen can find the block behind an address. The clipboard holds
 // text (format 1) and may hold a picture; the backend decides where the text really goes.
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,28 @@ std::unique_ptr<ClipboardBackend> makeMemoryClipboard();
 /// The system clipboard through wl-copy/wl-paste or xclip, started without a shell, the text
 /// on standard input; nullptr when neither a display nor the programs are there.
 std::unique_ptr<ClipboardBackend> makeSystemClipboard();
+
+/// The programs behind a system clipboard, each as an argv whose first word is an absolute
+/// path: copy takes the text on its standard input, paste gives it on its standard output,
+/// clear removes every format.
+struct SystemClipboardCommands {
+  std::vector<std::string> copy;
+  std::vector<std::string> paste;
+  std::vector<std::string> clear;
+};
+
+/// Picks the programs for the session that env describes (env gives "" for an unset variable):
+/// wl-copy/wl-paste when WAYLAND_DISPLAY is set and both are on PATH, else xclip when DISPLAY
+/// is set and xclip is on PATH; nullopt when neither is usable. Only absolute PATH entries are
+/// searched, so nothing is ever run from the working directory.
+std::optional<SystemClipboardCommands> systemClipboardCommands(
+    const std::function<std::string(const std::string&)>& env);
+
+/// A clipboard backend that runs these programs (posix_spawnp, an argv, never a shell). A
+/// program that does not finish within timeoutMs is killed; a paste that fails or times out
+/// reads as no text, and a copy that fails leaves the clipboard as the program left it.
+/// The picture format is not carried: hasPicture is always false.
+std::unique_ptr<ClipboardBackend> makeCommandClipboard(SystemClipboardCommands commands, int timeoutMs = 2000);
 
 class ClipboardPlatform : public Platform {
  public:
