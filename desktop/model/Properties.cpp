@@ -220,7 +220,12 @@ static Read readProp(Desktop& d, Window& w, Object& o, const std::string& name) 
   }
   const std::string n = def ? def->name : name;
   if (is(n, "Name")) return {Value{o.name}, o.name};
-  if (is(n, "Class")) return {Value{o.cls}, o.cls};
+  if (is(n, "Class")) {
+    // A form or report object's class follows its window's view: "FormData" while the form
+    // runs, "ReportPrint" or "ReportData" while the report does, as Form.className() says.
+    const std::string c = o.id == w.formObj ? w.windowClass() : o.cls;
+    return {Value{c}, c};
+  }
   if (is(n, "FullName")) return ref(&o);
   if (is(n, "Title")) return {Value{w.title}, w.title};
   if (is(n, "ContainerName") || is(n, "Manager")) return ref(w.find(o.parent));
