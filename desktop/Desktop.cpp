@@ -119,8 +119,12 @@ std::vector<std::string> Desktop::formNames() {
 }
 
 std::vector<std::string> Desktop::windowNames() {
+  // Document windows are children of the host's own window, not top-level windows: the list
+  // holds the dialog forms (the tools' dialog windows and the outside forms among them) and
+  // other programs' windows, front-most first.
   std::vector<std::string> out;
-  for (WinId id : zorder_) out.push_back(windows_.at(id)->title);
+  for (WinId id : zorder_)
+    if (!isDocument(*windows_.at(id))) out.push_back(windows_.at(id)->title);
   return out;
 }
 
