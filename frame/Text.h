@@ -6,13 +6,17 @@
 
 namespace deskside {
 
-/// Position (from 1) of the first occurrence of needle in s, 0 when absent. Case counts.
+/// Position (from 1) of the first occurrence of needle in s, 0 when absent. Case counts:
+/// characters are compared by their codes, so "query :" does not occur in "Query : Orders".
 long search(const std::string& s, const std::string& needle);
 /// Pattern match over the whole text. The pattern language:
 ///   `..`  any run of characters, possibly empty;
 ///   `.`   any one character (a `.` not followed by another `.`);
-///   `\c`  the character c itself;
+///   `\c`  the character c itself (`\.` a full stop);
 ///   every other character matches itself, case counts.
+/// Patterns are read left to right, so `...` is a run followed by one character. The whole
+/// text must match: "..::.." holds for any text with "::" in it, "ab" only for "ab". Never
+/// fails; a `\` at the end of the pattern stands for itself.
 bool advMatch(const std::string& s, const std::string& pattern);
 /// Splits s at any of the separator characters into out; empty pieces are dropped.
 void breakApart(const std::string& s, Array<String>& out, const std::string& separators = " ");
