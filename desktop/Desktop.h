@@ -106,6 +106,8 @@ class Desktop : public Host {
   Object& object(Window& w, const std::string& ref);
   std::string displayedText(Window& w, Object& o);
   std::vector<std::string> documentWindowTitles();
+  /// Every window's id, front-most first (titles may repeat; ids do not).
+  const std::vector<WinId>& windowOrder() const { return zorder_; }
   std::vector<DialogRecord>& dialogs() { return dialogs_; }
   const std::vector<std::string>& statusMessages() const { return status_; }
   long displayUpdates() const { return displayUpdates_; }
