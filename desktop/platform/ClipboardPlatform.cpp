@@ -79,6 +79,9 @@ HANDLE16 ClipboardPlatform::GetClipboardData(std::uint16_t format) {
   if (!open_ || format != CF_TEXT) return 0;
   auto text = backend_->readText();
   if (!text) return 0;
+  // A block holds at most 64K with its NUL, and lstrlen counts in 16 bits: a longer text (from
+  // another program) cannot be handed over whole, and a cut one would read back wrong.
+  if (text->size() >= 0xFFFF) return 0;
   // The backend may have changed behind our back (the system clipboard): the block follows it.
   if (!clipboardText_) {
     if (blocks_.size() >= 0xFFF0) return 0;
