@@ -81,6 +81,11 @@ class ClipboardPlatform : public Platform {
   ClipboardBackend& backend() { return *backend_; }
   /// Blocks allocated and not yet handed over or freed (a leak shows here).
   std::size_t liveBlocks() const;
+  /// The size in bytes of the block behind the text format; 0 when there is none.
+  std::size_t clipboardTextBytes() const {
+    auto it = blocks_.find(clipboardText_);
+    return clipboardText_ && it != blocks_.end() ? it->second.bytes.size() : 0;
+  }
   /// Every call made, in order, by function name (for tests of the call sequence).
   const std::vector<std::string>& calls() const { return calls_; }
 
