@@ -27,6 +27,22 @@ struct LayoutObject {
   std::string value;      ///< a field's value when it opens
   bool visible = true;
   bool picture = false;   ///< a picture button (Button with a bitmap)
+
+  /// An object of class cls at x, y, w, h in twips inside its container ("" for the page),
+  /// with a text's text or a button's label.
+  static LayoutObject placed(std::string cls, std::string name, std::string container, long x, long y, long w,
+                             long h, std::string text = "") {
+    LayoutObject o;
+    o.cls = std::move(cls);
+    o.name = std::move(name);
+    o.container = std::move(container);
+    o.x = x;
+    o.y = y;
+    o.w = w;
+    o.h = h;
+    o.text = std::move(text);
+    return o;
+  }
 };
 
 struct ToolLayout {
