@@ -23,20 +23,6 @@ class Builder {
   long counter_ = 2;
 };
 
-LayoutObject place(const std::string& cls, const std::string& name, const std::string& in, long x, long y,
-                   long w, long h, const std::string& text = "") {
-  LayoutObject o;
-  o.cls = cls;
-  o.name = name;
-  o.container = in;
-  o.x = x;
-  o.y = y;
-  o.w = w;
-  o.h = h;
-  o.text = text;
-  return o;
-}
-
 }  // namespace
 
 PosimarkLayout posimarkLayout() {
@@ -48,25 +34,26 @@ PosimarkLayout posimarkLayout() {
   l.dialog = true;
   Builder b(l);
 
-  b.add(place("Text", "SearchText", "", 135, 45, 2985, 195, "Coordinates for "));
-  const std::string box = b.add(place("Box", "", "", 105, 495, 2955, 1680));
+  b.add(LayoutObject::placed("Text", "SearchText", "", 135, 45, 2985, 195, "Coordinates for "));
+  const std::string box = b.add(LayoutObject::placed("Box", "", "", 105, 495, 2955, 1680));
   // Captions and values stand side by side, row for row.
   const long rows[] = {0, 395, 790, 1185};
-  const std::string captions = b.add(place("Group", "", box, 225, 120, 1005, 1455));
+  const std::string captions = b.add(LayoutObject::placed("Group", "", box, 225, 120, 1005, 1455));
   const char* captionTexts[] = {"X Column", "Y Row", "Width", "Height"};
-  for (int i = 0; i < 4; ++i) b.add(place("Text", "", captions, 0, rows[i], 1005, 270, captionTexts[i]));
-  const std::string values = b.add(place("Group", "", box, 1530, 120, 1005, 1455));
+  for (int i = 0; i < 4; ++i)
+    b.add(LayoutObject::placed("Text", "", captions, 0, rows[i], 1005, 270, captionTexts[i]));
+  const std::string values = b.add(LayoutObject::placed("Group", "", box, 1530, 120, 1005, 1455));
   const char* valueNames[] = {"XColumn", "YRow", "Width", "Height"};
-  for (int i = 0; i < 4; ++i) b.add(place("Text", valueNames[i], values, 0, rows[i], 1005, 270, ""));
-  b.add(place("Text", "SearchText1", "", 135, 2355, 2985, 195, "Coordinates in Clipboard"));
+  for (int i = 0; i < 4; ++i) b.add(LayoutObject::placed("Text", valueNames[i], values, 0, rows[i], 1005, 270));
+  b.add(LayoutObject::placed("Text", "SearchText1", "", 135, 2355, 2985, 195, "Coordinates in Clipboard"));
 
-  LayoutObject field = place("Field", "positionsField", "", 105, 2565, 2970, 2190);
+  LayoutObject field = LayoutObject::placed("Field", "positionsField", "", 105, 2565, 2970, 2190);
   field.kind = FieldKind::list;
   field.listX = 15, field.listY = 15, field.listW = 2940, field.listH = 2085;
   b.add(field);
 
-  p.clearButton = b.add(place("Button", "", "", 105, 4935, 1260, 345, "Clear"));
-  p.copyButton = b.add(place("Button", "", "", 1800, 4935, 1260, 345, "Copy"));
+  p.clearButton = b.add(LayoutObject::placed("Button", "", "", 105, 4935, 1260, 345, "Clear"));
+  p.copyButton = b.add(LayoutObject::placed("Button", "", "", 1800, 4935, 1260, 345, "Copy"));
   return p;
 }
 
