@@ -1,0 +1,232 @@
+// The rescaling run: three passes over the subject's objects, every change tried on its own.
+//
+// The products are written as they are (781.25 inside a size text, 11.71875 for a thickness):
+// the host makes whole twips and points of them when it stores the property. Only a column
+// width is made a small integer here, rounded to the nearest like the host's own setters, so
+// that repeated runs drift as little as they can.
+#include <string>
+
+#include "downscale/Shrinkle.h"
+#include "frame/HostError.h"
+#include "frame/Interaction.h"
+#include "frame/Text.h"
+#include "frame/Value.h"
+
+namespace deskside::downscale {
+
+namespace {
+
+/// The classes whose geometry a run leaves alone: the form and report objects in their views.
+bool leftAlone(const std::string& cls) {
+  return cls == "Form" || cls == "FormData" || cls == "Report" || cls == "ReportPrint" || cls == "ReportData";
+}
+
+/// x and y of a point text "(x,y)" as small integers; raises when the text is no such point.
+void pointOf(const std::string& text, SmallInt& x, SmallInt& y) {
+  const long comma = search(text, ",");
+  const long close = search(text, ")");
+  if (comma < 3 || close <= comma) raiseHostError(err::peInvalidParameter, "\"" + text + "\" is not a point");
+  x = toSmallInt(substr(text, 2, comma - 2));
+  y = toSmallInt(substr(text, comma + 1, close - comma - 1));
+}
+
+std::string pointText(const std::string& x, const std::string& y) { return "(" + x + "," + y + ")"; }
+
+/// A small-integer property times the factor, written back as the product.
+void scale(const UIObject& ui, const char* property, double factor) {
+  try {
+    const SmallInt current = toSmallInt(ui.getPropertyAsString(property));
+    ui.set(property, Value{current * factor});
+  } catch (const HostError&) {
+    // The object has no such property, or the host refused the value: left as it was.
+  }
+}
+
+void bestFit(const UIObject& ui) {
+  try {
+    ui.setProperty("Magnification", "MagnifyBestFit");
+  } catch (const HostError&) {
+  }
+}
+
+/// Narrows a table frame's columns one by one; the first failure ends it at that column.
+void narrowColumns(const UIObject& ui, double factor) {
+  try {
+    const SmallInt n = toSmallInt(ui.getPropertyAsString("nCols"));
+    for (SmallInt c = 1; c <= n; ++c) {
+      ui.set("CurrentColumn", Value{std::int64_t{c}});
+      double width;
+      if (!toNumber(ui.getPropertyAsString("ColumnWidth"), width))
+        raiseHostError(err::peInvalidParameter, "The column width is no number");
+      ui.set("ColumnWidth", Value{std::int64_t{toSmallInt(numberText(width * factor))}});
+    }
+  } catch (const HostError&) {
+  }
+}
+
+void scaleSize(const UIObject& ui, const std::string& cls, double factor) {
+  try {
+    SmallInt x, y;
+    pointOf(ui.getPropertyAsString("Size"), x, y);
+    // A table frame keeps its width: its columns were narrowed instead.
+    const std::string w = cls == "TableFrame" ? numberText(x) : numberText(x * factor);
+    ui.setProperty("Size", pointText(w, numberText(y * factor)));
+  } catch (const HostError&) {
+  }
+}
+
+void scalePosition(const UIObject& ui, double factor) {
+  try {
+    // An object in a table frame's record moves only vertically: the record's columns are
+    // placed by the table frame. When the container's container cannot be reached (a page),
+    // the position stays.
+    const bool inRecord = ui.container().container().className() == "TableFrame";
+    SmallInt x, y;
+    pointOf(ui.getPropertyAsString("Position"), x, y);
+    const std::string px = inRecord ? numberText(x) : numberText(x * factor);
+    ui.setProperty("Position", pointText(px, numberText(y * factor)));
+  } catch (const HostError&) {
+  }
+}
+
+}  // namespace
+
+void ShrinkleTool::fillFixedFonts() {
+  page_.fixedFonts = {
+      "System",
+      "DeskTE",
+      "DeskTEi",
+      "Fixedsys",
+      "HMPhonetic",
+      "Modern",
+      "MS LineDraw",
+      "MS Sans Serif",
+      "MS Serif",
+      "Preview",
+      "Roman",
+      "Script",
+      "Small Fonts",
+      "Terminal",
+      "V1 Lucida Sans",
+      "V1 Lucida Sans Bold",
+      "V1 Lucida Sans Italic",
+      "V2 Lucida Sans",
+      "V2 Lucida Sans Bold",
+      "V2 Lucida Sans Italic",
+      "V3 Lucida Sans",
+      "V3 Lucida Sans Bold",
+      "V3 Lucida Sans Italic",
+      "V4 Lucida Sans",
+      "V4 Lucida Sans Bold",
+      "V4 Lucida Sans Italic",
+      "V7 Lucida Sans",
+      "V7 Lucida Sans Bold",
+      "V7 Lucida Sans Italic",
+  };
+}
+
+bool ShrinkleTool::isFixedFont(const std::string& typeface) const {
+  for (const String& f : page_.fixedFonts)
+    if (f == typeface) return true;
+  return false;
+}
+
+void ShrinkleTool::Shrinkle(double factor) {
+  Form& f = page_.f_PAGE_FORM;
+  // A subject that has gone fails here, before anything is changed.
+  f.enumObjectNames(page_.objectsInForm);
+  page_.objectsInFormSet.clear();
+  page_.objectsInFormSet.reserve(std::size_t(page_.objectsInForm.size()));
+  for (const String& name : page_.objectsInForm) page_.objectsInFormSet.insert(name);
+  try {
+    skipFontNotices_ = thisForm("SkipFontField").value() == "True";
+  } catch (const HostError&) {
+    skipFontNotices_ = false;
+  }
+
+  for (const String& name : page_.objectsInForm) firstPass(name);
+  // Last to first: the objects inside a container change before the container.
+  for (long i = page_.objectsInForm.size(); i >= 1; --i) secondPass(page_.objectsInForm[i], factor);
+  for (const String& name : page_.objectsInForm) {
+    try {
+      bestFit(f(name));
+    } catch (const HostError&) {
+    }
+  }
+}
+
+void ShrinkleTool::firstPass(const std::string& name) {
+  UIObject ui;
+  try {
+    ui = page_.f_PAGE_FORM(name);
+  } catch (const HostError&) {
+    return;
+  }
+  try {
+    ui.set("Design.SizeToFit", Value{false});
+  } catch (const HostError&) {
+  }
+  try {
+    // Unpinned horizontally only once the vertical pin came off.
+    ui.set("Design.PinVertical", Value{false});
+    ui.set("Design.PinHorizontal", Value{false});
+  } catch (const HostError&) {
+  }
+  try {
+    const std::string typeface = ui.getPropertyAsString("Font.TypeFace");
+    if (isFixedFont(typeface)) replaceFixedFont(ui, name, typeface);
+  } catch (const HostError&) {
+  }
+}
+
+void ShrinkleTool::replaceFixedFont(const UIObject& ui, const std::string& name, const std::string& typeface) {
+  // The object is the only one selected while its notice is up, so the developer sees which.
+  deSelectAll();
+  try {
+    ui.set("Select", Value{true});
+  } catch (const HostError&) {
+  }
+  if (!skipFontNotices_)
+    msgInfo("Typeface Change", "Changing fixed font " + typeface + " to Arial on object " + name);
+  ui.setProperty("Font.TypeFace", "Arial");
+}
+
+void ShrinkleTool::deSelectAll() {
+  // Setting Select to false changes nothing on an object that is not selected, so only the
+  // objects selected now need it: a run that replaces the font of every object of a large form
+  // must not visit every name for each of them.
+  Array<UIObject> selected;
+  try {
+    page_.f_PAGE_FORM.getSelectedObjects(selected);
+  } catch (const HostError&) {
+    return;
+  }
+  for (const UIObject& o : selected) {
+    try {
+      if (page_.objectsInFormSet.count(o.fullName())) o.set("Select", Value{false});
+    } catch (const HostError&) {
+    }
+  }
+}
+
+void ShrinkleTool::secondPass(const std::string& name, double factor) {
+  UIObject ui;
+  if (!ui.attach(page_.f_PAGE_FORM, name)) return;
+  std::string cls;
+  try {
+    cls = ui.className();
+  } catch (const HostError&) {
+    return;
+  }
+  if (leftAlone(cls)) return;
+  scale(ui, "Thickness", factor);
+  scale(ui, "Line.Thickness", factor);
+  scale(ui, "Frame.Thickness", factor);
+  bestFit(ui);
+  scale(ui, "Font.Size", factor);
+  narrowColumns(ui, factor);
+  scaleSize(ui, cls, factor);
+  scalePosition(ui, factor);
+}
+
+}  // namespace deskside::downscale

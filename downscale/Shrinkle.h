@@ -1,0 +1,85 @@
+// Shrinkle (SHRINKLE): a small dialog window that follows the form in front and rescales it in
+// place for a smaller screen. Positions, sizes, thicknesses, font sizes and table-frame columns
+// are multiplied by one factor, size-to-fit and pinning are switched off, pictures are set to
+// best fit and fixed fonts become Arial. The window polls every 500 ms.
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+#include "frame/Form.h"
+#include "frame/HostArray.h"
+#include "frame/ToolFrame.h"
+#include "frame/UIObject.h"
+
+namespace deskside {
+
+/// The tool's factory, by which the program opens the deliverable SHRINKLE.
+std::unique_ptr<Tool> makeShrinkle();
+
+// Every tool window's page is FirstPage#PAGE, so every tool has a page struct of that name: each
+// lives in its tool's own namespace, or two tools linked into one program would clash.
+namespace downscale {
+
+inline constexpr const char* kTitle = "Shrinkle";
+
+/// The factor of each resolution step, as the developer chooses it.
+struct ResolutionStep {
+  const char* label;
+  double factor;
+};
+inline constexpr ResolutionStep kResolutionSteps[] = {
+    {"1024x768 -> 800x600", 0.78125},
+    {"1024x768 -> 640x480", 0.625},
+    {"800x600 -> 640x480", 0.8},
+};
+
+/// The state of the window's one page.
+struct FirstPage_PAGE {
+  /// The subject form, re-attached on every tick; a run changes it in place.
+  Form f_PAGE_FORM;
+  Array<String> deskTopWindowNames_PAGE_ARRAY;
+  Array<String> deskTopFormNames_PAGE_ARRAY;
+  /// The tool's own title, which the first open form is compared with.
+  static constexpr const char* propertyTitle_PAGE_CONST = kTitle;
+  /// The typefaces that a run replaces by Arial; filled when the window opens.
+  Array<String> fixedFonts;
+  /// The full names of the subject's objects, containers first; refilled by every run.
+  Array<String> objectsInForm;
+  /// The same names, for telling whether a selected object is one of them.
+  std::unordered_set<std::string> objectsInFormSet;
+};
+
+class ShrinkleTool : public ToolFrame {
+ public:
+  ToolWindow build() override;
+
+  /// The rescaling run on the subject form. Raises when the subject cannot be read at all (it
+  /// was closed after the last tick): then nothing has changed. Every change to an object is
+  /// tried on its own, and one that fails is skipped.
+  void Shrinkle(double factor);
+  /// Sets Select to false on every object named in objectsInForm.
+  void deSelectAll();
+
+ private:
+  void fillFixedFonts();
+  bool isFixedFont(const std::string& typeface) const;
+  void firstPass(const std::string& name);
+  void replaceFixedFont(const UIObject& ui, const std::string& name, const std::string& typeface);
+  void secondPass(const std::string& name, double factor);
+  void timer();
+  void showSubject();
+  void changeResolution();
+  void pageClose();
+  // The factor field and the resolution choice.
+  void factorChangeValue(Event& e);
+  void factorNewValue(const UIObject& field);
+  void resolutionNewValue(const UIObject& choice);
+
+  FirstPage_PAGE page_;
+  /// SkipFontField as the run found it; the box of a notice is modal, so it cannot change.
+  bool skipFontNotices_ = true;
+};
+
+}  // namespace downscale
+}  // namespace deskside
