@@ -12,34 +12,20 @@ namespace {
 constexpr const char* kTitle = "Dorurer Eridede";
 
 // The third box holds its list field, so the field names the box as its container. The box
-// has no name of its own: it goes by the host's noise name, the window's thirteenth object
-// counted from the form object (1) and the page (2), each list field's list right after it.
+// has no name of its own: it goes by the host's noise name, numbered as the window's twelfth
+// object, counting the form object (1), the page (2) and each list field's list right after
+// its field.
 constexpr const char* kThirdBox = "#Box12";
 
-LayoutObject placed(const char* name, const char* cls, const char* container, long x, long y, long w,
-                    long h) {
-  LayoutObject o;
-  o.name = name;
-  o.cls = cls;
-  o.container = container;
-  o.x = x;
-  o.y = y;
-  o.w = w;
-  o.h = h;
-  return o;
-}
-
 LayoutObject text(const char* name, long x, long y, long w, long h, const char* caption) {
-  LayoutObject o = placed(name, "Text", "", x, y, w, h);
-  o.text = caption;
-  return o;
+  return LayoutObject::placed("Text", name, "", x, y, w, h, caption);
 }
 
-LayoutObject box(long x, long y, long w, long h) { return placed("", "Box", "", x, y, w, h); }
+LayoutObject box(long x, long y, long w, long h) { return LayoutObject::placed("Box", "", "", x, y, w, h); }
 
 LayoutObject listField(const char* name, const char* container, long x, long y, long w, long h, long lx,
                        long ly, long lw, long lh) {
-  LayoutObject o = placed(name, "Field", container, x, y, w, h);
+  LayoutObject o = LayoutObject::placed("Field", name, container, x, y, w, h);
   o.kind = FieldKind::list;
   o.listX = lx;
   o.listY = ly;
