@@ -72,6 +72,8 @@ class Desktop : public Host {
                const std::string& value);
   void deleteObject(const std::string& title, const std::string& obj);
   void select(const std::string& title, const std::vector<std::string>& objs);
+  /// Selects every object below the pages, in the order of enumObjectNames.
+  void selectAll(const std::string& title);
   void arrive(const std::string& title, const std::string& obj);
   void setMode(const std::string& title, const std::string& mode);
   void dataModel(const std::string& title, const std::vector<std::string>& tables);
