@@ -1,0 +1,49 @@
+// Form files: a form or report of the embedded desktop kept as JSON (docs/form-files.md).
+//
+// A file holds the window (kind, title, mode, position) and its objects as a tree: class,
+// name, the properties that differ from the class's defaults as the texts getPropertyAsString
+// gives, and the contents. Reading checks the whole file before anything is opened and names
+// the line of what is wrong; a value the host refuses while the objects are made closes the
+// half-made window again, so a failed load leaves nothing behind. Writing goes to a temporary
+// file in the same directory that is renamed over the old one, so a failed save leaves the
+// old file as it was.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "frame/Ids.h"
+
+namespace deskside {
+
+class Desktop;
+
+/// Largest form file read: a bigger one is refused before it is read.
+inline constexpr std::uintmax_t kFormFileMaxBytes = std::uintmax_t(64) << 20;
+/// Deepest nesting of objects below the form object.
+inline constexpr int kFormFileMaxDepth = 64;
+/// The format number written to and expected in every file.
+inline constexpr int kFormFileFormat = 1;
+
+/// A form file that cannot be read or written. what() is "FILE:LINE: reason" (or
+/// "FILE: reason" when no line applies).
+struct FormFileError : std::runtime_error {
+  FormFileError(std::filesystem::path f, long l, const std::string& reason);
+  std::filesystem::path file;
+  long line;  ///< 0 when the error is not on a line
+  std::string reason;
+};
+
+/// Opens the form or report of a file as a new window, titled as the file says or as title.
+/// Throws FormFileError for anything wrong with the file, and DesktopError when a window of
+/// that title is open already; either way no window is left open.
+WinId loadFormFile(Desktop& desk, const std::filesystem::path& file,
+                   const std::optional<std::string>& title = std::nullopt);
+
+/// Writes a form or report window to a file, atomically. Throws FormFileError (the old file
+/// untouched) when the window is no form or report or the file cannot be written.
+void saveFormFile(Desktop& desk, WinId window, const std::filesystem::path& file);
+
+}  // namespace deskside
