@@ -1,0 +1,160 @@
+// `deskside repl`: the scenario commands typed one per line, on a real clock. Boxes and
+// questions print as they are shown; a question or popup with no answer queued is asked on
+// the terminal. Errors print and the session goes on.
+#include <poll.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "app/Commands.h"
+#include "app/RunEnvironment.h"
+#include "app/ScenarioRunner.h"
+#include "app/ScenarioWords.h"
+#include "desktop/platform/ClipboardPlatform.h"
+
+namespace deskside {
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ReplOptions {
+  std::string keep;
+  std::string version = "5.0";
+};
+
+bool inputWaiting(int timeoutMs) {
+  pollfd p{0, POLLIN, 0};
+  return ::poll(&p, 1, timeoutMs) != 0;
+}
+
+void printHelp() {
+  std::cout << "Commands (one per line; quote words with blanks in \"...\"; # starts a comment):\n";
+  for (auto& h : ScenarioRunner::help()) std::cout << "  " << h.usage << "\n      " << h.does << "\n";
+  std::cout << "  show TITLE\n      draws a window as text\n"
+            << "  help\n      this list\n"
+            << "  quit\n      ends the session (so does end of input)\n";
+}
+
+/// Asks on the terminal for what a handler waits on; an empty line refuses.
+std::optional<std::vector<std::string>> askTerminal(const std::string& kind, const std::string& what) {
+  static const std::map<std::string, std::string> forms{
+      {"answer", "Yes or No"},          {"popup", "an entry, or none"},
+      {"pickone", "a number"},          {"colors", "VERDICT [SLOT=VALUE]..."},
+      {"font", "FACE SIZE ITALIC BOLD UNDERLINE STRIKEOUT"}, {"control", "KEY=VALUE..."}};
+  auto it = forms.find(kind);
+  std::cout << "? " << what << " waits: " << (it != forms.end() ? it->second : kind) << " (empty: refuse)> "
+            << std::flush;
+  std::string line;
+  if (!std::getline(std::cin, line)) return std::nullopt;
+  try {
+    auto words = scenario::splitWords(line);
+    if (words.empty()) return std::nullopt;
+    return words;
+  } catch (const scenario::SyntaxError& e) {
+    std::cout << "error: column " << e.column << ": " << e.what() << "\n";
+    return std::nullopt;
+  }
+}
+
+int runRepl(const ReplOptions& o) {
+  SuiteConfig config;
+  fs::path prop;
+  try {
+    config = loadSuiteConfig();
+    prop = shippedPropDir();
+  } catch (const SetupError& e) {
+    std::cerr << "deskside: " << e.what() << "\n";
+    return 2;
+  }
+  std::optional<fs::path> keep;
+  if (!o.keep.empty()) keep = fs::path(o.keep);
+  const bool terminal = ::isatty(0);
+  try {
+    PrivateDirs dirs(prop, keep, "repl");
+    Tally tally;
+    {
+      Desktop desk(desktopOptions(dirs, o.version, config, true));
+      addConfiguredAliases(desk, config);
+      if (auto system = makeSystemClipboard()) desk.setClipboardBackend(std::move(system));
+      desk.onDialog = [](const DialogRecord& d) { std::cout << ScenarioRunner::describeDialog(d) << "\n"; };
+      if (terminal) desk.user().responder = askTerminal;
+      ScenarioRunner runner(desk, std::cout, fs::current_path(), tally);
+      runner.setEchoPasses(true);
+      std::size_t statusSeen = 0;
+      long number = 0;
+      if (terminal) std::cout << "deskside repl: type help for the commands, quit to end.\n";
+      for (;;) {
+        if (terminal) std::cout << "deskside> " << std::flush;
+        // While the developer thinks, the desktop's clock runs on and the tools poll.
+        while (terminal && !inputWaiting(0)) {
+          try {
+            desk.wait(50);
+          } catch (const std::exception& e) {
+            std::cout << "error: " << e.what() << "\n";
+          }
+        }
+        std::string line;
+        if (!std::getline(std::cin, line)) break;
+        ++number;
+        std::vector<std::string> words;
+        try {
+          words = scenario::splitWords(line);
+        } catch (const scenario::SyntaxError& e) {
+          std::cout << "error: column " << e.column << ": " << e.what() << "\n";
+          continue;
+        }
+        if (words.empty()) continue;
+        if (words[0] == "quit" || words[0] == "exit") break;
+        if (words[0] == "help") {
+          printHelp();
+          continue;
+        }
+        if (words[0] == "show") {
+          if (words.size() != 2) {
+            std::cout << "error: usage: show TITLE\n";
+            continue;
+          }
+          try {
+            std::cout << desk.draw(words[1]);
+          } catch (const std::exception& e) {
+            std::cout << "error: " << e.what() << "\n";
+          }
+          continue;
+        }
+        runner.runLine("<stdin>:" + std::to_string(number), words);
+        const auto& status = desk.statusMessages();
+        if (status.size() < statusSeen) statusSeen = 0;
+        for (; statusSeen < status.size(); ++statusSeen) std::cout << "status: " << status[statusSeen] << "\n";
+        std::cout.flush();
+      }
+    }
+    if (tally.passed + tally.failed > 0) std::cout << tally.passed << " passed, " << tally.failed << " failed\n";
+    if (dirs.kept()) std::cerr << "deskside: the directories of this session are kept in " << dirs.root().string() << "\n";
+  } catch (const SetupError& e) {
+    std::cerr << "deskside: " << e.what() << "\n";
+    return 2;
+  }
+  return 0;
+}
+
+}  // namespace
+}  // namespace app
+
+void addReplCommand(CLI::App& app) {
+  using namespace app;
+  auto o = std::make_shared<ReplOptions>();
+  CLI::App* sub = app.add_subcommand(
+      "repl", "The scenario commands typed one per line on a real clock; `show TITLE` draws a window, `help` lists the commands");
+  sub->add_option("--keep", o->keep, "Keep the session's PROP and WORK directories under DIR")->type_name("DIR");
+  sub->add_option("--version", o->version, "The host version the desktop plays (default 5.0)")
+      ->check(CLI::IsMember({"4.5", "5.0"}));
+  sub->callback([o] {
+    if (int status = runRepl(*o)) throw CLI::RuntimeError(status);
+  });
+}
+
+}  // namespace deskside

@@ -1,0 +1,77 @@
+// `deskside run FILE...`: scenario files, each in a fresh desktop on a virtual clock.
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "app/Commands.h"
+#include "app/RunEnvironment.h"
+#include "app/ScenarioRunner.h"
+
+namespace deskside {
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunOptions {
+  std::vector<std::string> files;
+  std::string keep;
+  std::string version = "5.0";
+};
+
+int runScenarios(const RunOptions& o) {
+  SuiteConfig config;
+  fs::path prop;
+  try {
+    config = loadSuiteConfig();
+    prop = shippedPropDir();
+  } catch (const SetupError& e) {
+    std::cerr << "deskside: " << e.what() << "\n";
+    return 2;
+  }
+  std::optional<fs::path> keep;
+  if (!o.keep.empty()) keep = fs::path(o.keep);
+  Tally tally;
+  for (const std::string& file : o.files) {
+    try {
+      PrivateDirs dirs(prop, keep, fs::path(file).stem().string());
+      {
+        Desktop desk(desktopOptions(dirs, o.version, config, false));
+        addConfiguredAliases(desk, config);
+        ScenarioRunner runner(desk, std::cout, fs::absolute(file).parent_path(), tally);
+        runner.runFile(file, file);
+      }
+      if (dirs.kept()) std::cerr << "deskside: the directories of " << file << " are kept in " << dirs.root().string() << "\n";
+    } catch (const SetupError& e) {
+      std::cerr << "deskside: " << e.what() << "\n";
+      return 2;
+    } catch (const std::exception& e) {
+      std::cout << "ERROR " << file << ": " << e.what() << "\n";
+      ++tally.failed;
+    }
+    std::cout.flush();
+  }
+  std::cout << tally.passed << " passed, " << tally.failed << " failed\n";
+  return tally.failed == 0 ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace app
+
+void addRunCommand(CLI::App& app) {
+  using namespace app;
+  auto o = std::make_shared<RunOptions>();
+  CLI::App* sub = app.add_subcommand(
+      "run", "Runs scenario files, each in a fresh desktop; the last line is \"N passed, N failed\"");
+  sub->add_option("--keep", o->keep, "Keep each file's PROP and WORK directories under DIR")->type_name("DIR");
+  sub->add_option("--version", o->version, "The host version the desktop plays (default 5.0)")
+      ->check(CLI::IsMember({"4.5", "5.0"}));
+  sub->add_option("FILE", o->files, "Scenario files")->required()->check(CLI::ExistingFile);
+  sub->footer("Exit status: 0 all passed, 1 failures, 2 bad usage.");
+  sub->callback([o] {
+    if (int status = runScenarios(*o)) throw CLI::RuntimeError(status);
+  });
+}
+
+}  // namespace deskside
