@@ -1,0 +1,84 @@
+// The inspector's window: its frame, its handlers, and the page's open and close.
+#include "inspector/PropertyInspector.h"
+
+#include "frame/Actions.h"
+#include "frame/HostError.h"
+#include "frame/Interaction.h"
+
+namespace deskside {
+
+namespace inspector {
+
+PropertyInspector::PropertyInspector(InspectorLayout which) : window_(inspectorWindow(which)) {
+  // The settings the shipped table holds, for a table that lacks some of them.
+  displayConstantName_FORM_LOGICAL = true;
+  testSelect_FORM_LOGICAL = true;
+  arrivedClass_FORM_STRING = "Field";
+  RGB_FORM_STRING = "Names";
+  positionStatus_FORM_STRING = "Active";
+  learningMode_FORM_STRING = "Inactive";
+}
+
+ToolWindow PropertyInspector::build() {
+  ToolWindow w;
+  w.layout = window_.layout;
+  FrameConfig cfg;
+  cfg.inspector = true;
+  cfg.startupMessage = "The Property Inspector has been loaded.";
+  cfg.actionFilter = true;
+  cfg.focusAfterStart = "propertiesField#FIELD";
+  installFrame(w, cfg);
+
+  w.on(firstPageName, EventKind::open, [this](Event& e) { pageOpen(e); });
+  w.on(firstPageName, EventKind::close, [this](Event& e) { pageClose(e); });
+  w.on(firstPageName, EventKind::timer, [this](Event& e) { timer(e); });
+  w.on("propertiesList#LIST", EventKind::action, [this](Event& e) { propertiesList_action(e); });
+  w.on("", EventKind::menuAction, [this](Event& e) { menuAction(e); });
+  return w;
+}
+
+void PropertyInspector::bindObjects() {
+  propertiesList_ = thisForm("propertiesList#LIST");
+  displayProperty_ = thisForm("displayProperty#FIELD");
+  currentObject_ = thisForm("currentObject#TEXT");
+  designGraphic_ = thisForm("designGraphic");
+  RunGraphic_ = thisForm("RunGraphic");
+  formGraphic_ = thisForm("formGraphic");
+  reportGraphic_ = thisForm("reportGraphic");
+  libraryGraphic_ = thisForm("libraryGraphic");
+}
+
+void PropertyInspector::pageOpen(Event& e) {
+  if (e.isPreFilter()) return;
+  page_.numberSelectedObjectsInForm_PAGE_SI = 0;
+  killTimer();
+  page_.savedFormTitle_PAGE_STRING = "";
+  bindObjects();
+  // The sheet's columns are counted in characters: it is shown in the window's fixed-pitch face.
+  try {
+    if (!window_.fontTable.empty()) propertiesList_.setProperty("Font.Typeface", window_.fontTable.front());
+  } catch (const HostError&) {
+    errorClear();
+  }
+  openReferenceTables();
+  thisForm.action(act::dataBeginEdit);
+  page_.timerActive = true;
+}
+
+void PropertyInspector::pageClose(Event& e) {
+  if (e.isPreFilter()) return;
+  page_.tcRTLConst_PAGE_TCURSOR.close();
+  page_.tcClasses_PAGE_TCURSOR.close();
+  page_.tcClassProperties_PAGE_TCURSOR.close();
+  page_.tcExclusive50_PAGE_TCURSOR.close();
+  page_.tcExclusive45_PAGE_TCURSOR.close();
+  page_.tcMatches_PAGE_TCURSOR.close();
+}
+
+}  // namespace inspector
+
+std::unique_ptr<Tool> makeInspector(InspectorLayout which) {
+  return std::make_unique<inspector::PropertyInspector>(which);
+}
+
+}  // namespace deskside

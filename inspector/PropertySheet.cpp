@@ -1,0 +1,181 @@
+// The property sheet: one line per property of the inspected object's class, under the two
+// version headings, with the access code and the value read live from the object.
+//
+// Which properties a class has comes from the class tables, not from the host, so a line may
+// name a property the running host lacks: its read fails, and the line shows the error's
+// text instead of a value. Line n of the list and element n of the three line arrays always
+// belong together; the arrays hold sheetLines elements, and a class needing more lines ends
+// its build with the host's error stack before a line without its entries is written.
+#include "frame/Actions.h"
+#include "frame/HostError.h"
+#include "frame/Interaction.h"
+#include "frame/Text.h"
+#include "inspector/PropertyInspector.h"
+
+namespace deskside::inspector {
+
+namespace {
+
+constexpr const char* heading50 = "PROPERTIES EXCLUSIVE TO V. 5.0";
+constexpr const char* heading45 = "PROPERTIES EXCLUSIVE TO V. 4.5";
+
+String trimRight(const String& s) {
+  auto end = s.find_last_not_of(' ');
+  return end == String::npos ? String() : s.substr(0, end + 1);
+}
+
+bool isPositionProperty(const String& name) {
+  return name == "Size" || name == "Position" || name == "FullSize";
+}
+
+/// A range that cannot be set (its table failed to open) lists nothing.
+long recordsOf(const TCursor& tc) { return tc.isAssigned() ? tc.nRecords() : 0; }
+
+}  // namespace
+
+String accessCode(const String& letter) {
+  if (letter == "B") return "RW";
+  if (letter == "W") return "R";
+  return "?";
+}
+
+String readErrorText(int code) {
+  switch (code) {
+    case err::peWriteOnlyProperty: return "Write Only Property";
+    case err::peCantAccessProperty: return "Can't access property";
+    case err::peInvalidProperty: return "Invalid Property for Object!";
+    case err::peInternalError: return "Attempt to get property causes internal error!";
+    default: return "N/A";
+  }
+}
+
+String sheetLine(const String& name, const String& code, const String& value) {
+  const String bare = trimRight(name);
+  const long len = static_cast<long>(bare.size());
+  // A name longer than the column still keeps one space before its access code.
+  const long pad = len < RWColumn ? RWColumn - len : len == RWColumn ? 0 : 1;
+  return " " + bare + String(static_cast<std::size_t>(pad), ' ') + code + (code.size() == 1 ? "   " : "  ") + value;
+}
+
+String PropertyInspector::propertyValueText(const UIObject& obj, const String& name) const {
+  try {
+    if (displayConstantName_FORM_LOGICAL) return obj.getPropertyAsString(name);
+    return valueText(obj.getProperty(name));
+  } catch (const HostError&) {
+    // The failed read's entry is taken off the stack: it leaves no error and no message.
+    const int code = errorCode();
+    errorPop();
+    return readErrorText(code);
+  }
+}
+
+bool PropertyInspector::lineHasProperty(long n) const {
+  const Array<String>& names = page_.Property_PAGE_ARRAY;
+  return n >= 1 && n <= names.size() && !names[n].empty();
+}
+
+void PropertyInspector::putLine(long n, const String& text) {
+  // Touching the line's slot raises the host's subscript error past the last line the
+  // arrays hold, before the list gets a line they do not describe.
+  (void)page_.Property_PAGE_ARRAY[n];
+  propertiesList_.setSelection(n);
+  propertiesList_.setValue(text);
+}
+
+void PropertyInspector::listRecords(TCursor& tc, const UIObject& obj, const char* readField, long& n) {
+  if (!tc.isAssigned()) return;
+  tc.scan([&] {
+    ++n;
+    const String name = trimRight(tc.text("PropertyName"));
+    const String code = accessCode(tc.text(readField));
+    const String value = propertyValueText(obj, name);
+    page_.Property_PAGE_ARRAY[n] = name;
+    page_.ReadStatus_PAGE_ARRAY[n] = code;
+    page_.PropertyValue_PAGE_ARRAY[n] = value;
+    putLine(n, sheetLine(name, code, value));
+  });
+}
+
+void PropertyInspector::loadProperties3_PROC(long si, bool /*clearList*/, bool goToTop) {
+  // Lines are overwritten in place and the list is cut to the new length, so clearing the
+  // list first would only repaint it twice.
+  delayScreenUpdates(Yes);
+  try {
+    const long before = propertiesList_.count();
+    const UIObject obj = page_.uiObjects_PAGE_ARRAY[si];
+    const String K = obj.className();
+    long n = 0;
+    if (!page_.tcClassProperties_PAGE_TCURSOR.setRange(K, K)) errorShow();
+    page_.Property_PAGE_ARRAY.setSize(sheetLines);
+    page_.ReadStatus_PAGE_ARRAY.setSize(sheetLines);
+    page_.PropertyValue_PAGE_ARRAY.setSize(sheetLines);
+    listRecords(page_.tcClassProperties_PAGE_TCURSOR, obj, r50, n);
+
+    const struct {
+      TCursor& tc;
+      const char* heading;
+      const char* readField;
+    } exclusive[] = {
+        {page_.tcExclusive50_PAGE_TCURSOR, heading50, r50},
+        {page_.tcExclusive45_PAGE_TCURSOR, heading45, r45},
+    };
+    for (const auto& part : exclusive) {
+      putLine(++n, " ");
+      putLine(++n, part.heading);
+      if (!part.tc.setRange(K, K)) errorShow();
+      if (recordsOf(part.tc) == 0) putLine(++n, " None");
+      else listRecords(part.tc, obj, part.readField, n);
+    }
+
+    if (n < before) propertiesList_.setCount(n);
+    if (goToTop) propertiesList_.setSelection(1);
+    propertiesList_.postAction(UserAction + UApropertyDisplay);
+  } catch (const HostError&) {
+    errorShow();
+  }
+  delayScreenUpdates(No);
+}
+
+void PropertyInspector::refreshRecords(TCursor& tc, const UIObject& obj, const char* readField, bool positional,
+                                       long& m) {
+  if (recordsOf(tc) == 0) {
+    // Nothing listed: the common part has no lines, an exclusive part its " None" line.
+    if (!positional) ++m;
+    return;
+  }
+  tc.setBatchOn();
+  const bool inactive = positionStatus_FORM_STRING == "Inactive";
+  const bool learning = learningMode_FORM_STRING == "Active";
+  tc.scan([&] {
+    ++m;
+    try {
+      const String name = trimRight(tc.text("PropertyName"));
+      const String value = propertyValueText(obj, name);
+      if (value == page_.PropertyValue_PAGE_ARRAY[m]) return;
+      if (positional && inactive && isPositionProperty(name)) return;
+      page_.PropertyValue_PAGE_ARRAY[m] = value;
+      const String code = accessCode(tc.text(readField));
+      // In learning mode a rewritten line stands out in capitals until the next build; the
+      // padding is counted on the name as stored.
+      String line = sheetLine(name, code, value);
+      if (learning) line = sheetLine(upper(name), code, upper(value));
+      propertiesList_.setSelection(m);
+      propertiesList_.setValue(line);
+      displayProperty_.setValue(value);
+      if (propertiesList_.selection() != m) propertiesList_.setSelection(m);
+    } catch (const HostError&) {
+      errorClear();
+    }
+  });
+}
+
+void PropertyInspector::checkItsProperties(const UIObject& currentselection) {
+  long m = 0;
+  refreshRecords(page_.tcClassProperties_PAGE_TCURSOR, currentselection, r50, true, m);
+  m += 2;  // the blank line and the 5.0 heading
+  refreshRecords(page_.tcExclusive50_PAGE_TCURSOR, currentselection, r50, false, m);
+  m += 2;  // the blank line and the 4.5 heading
+  refreshRecords(page_.tcExclusive45_PAGE_TCURSOR, currentselection, r45, false, m);
+}
+
+}  // namespace deskside::inspector
