@@ -1,0 +1,172 @@
+#include "app/web/Drawing.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace deskside::web {
+
+namespace {
+
+constexpr std::int64_t kTransparent = 536870912;
+
+const Value* prop(const Object& o, const char* name) {
+  auto it = o.props.find(name);
+  return it == o.props.end() ? nullptr : &it->second;
+}
+
+Point pointProp(const Object& o, const char* name) {
+  const Value* v = prop(o, name);
+  if (v && std::holds_alternative<Point>(*v)) return std::get<Point>(*v);
+  return {};
+}
+
+std::int64_t intProp(const Object& o, const char* name, std::int64_t def) {
+  const Value* v = prop(o, name);
+  if (!v) return def;
+  if (auto* i = std::get_if<std::int64_t>(v)) return *i;
+  if (auto* d = std::get_if<double>(v)) return static_cast<std::int64_t>(*d);
+  return def;
+}
+
+bool hasProp(const Object& o, const char* name) { return prop(o, name) != nullptr; }
+
+std::string textProp(const Object& o, const char* name) {
+  const Value* v = prop(o, name);
+  return v ? valueText(*v) : "";
+}
+
+/// A constant property by name, whether it is kept as its number or as its text.
+std::string constantProp(Desktop& desk, const Object& o, const char* name, const char* group) {
+  const Value* v = prop(o, name);
+  if (!v) return "";
+  if (auto* i = std::get_if<std::int64_t>(v)) return desk.model().constantName(group, *i).value_or("");
+  return valueText(*v);
+}
+
+std::string fieldKindName(FieldKind k) {
+  switch (k) {
+    case FieldKind::plain: return "plain";
+    case FieldKind::list: return "list";
+    case FieldKind::dropDown: return "dropDown";
+    case FieldKind::radio: return "radio";
+    case FieldKind::checkBox: return "checkBox";
+    case FieldKind::number: return "number";
+  }
+  return "plain";
+}
+
+void styleOf(Desktop& desk, const Object& o, DrawnObject& d) {
+  const bool transparentByDefault = o.cls == "Text" || o.cls == "Line" || o.cls == "List";
+  d.fill = hasProp(o, "Color") ? cssColor(intProp(o, "Color", kTransparent)) : "none";
+  if (transparentByDefault && !hasProp(o, "Color")) d.fill = "none";
+  if (o.cls == "Text" && textProp(o, "Translucent") == "True") d.fill = "none";
+
+  d.stroke = "none";
+  if (hasProp(o, "Frame.Style")) {
+    std::string style = constantProp(desk, o, "Frame.Style", "FrameStyles");
+    if (style != "NoFrame" && !style.empty()) {
+      d.stroke = cssColor(intProp(o, "Frame.Color", 0));
+      d.strokePx = std::max(1.0, double(intProp(o, "Frame.Thickness", 15)) / kTwipsPerPixel);
+      if (style == "DashedFrame") d.dash = "4 2";
+      if (style == "DottedFrame") d.dash = "1 2";
+    }
+  } else if (o.cls == "Line" || o.cls == "Ellipse") {
+    d.stroke = cssColor(intProp(o, "Line.Color", intProp(o, "Color", 0)));
+    d.strokePx = std::max(1.0, double(intProp(o, "Line.Thickness", 15)) / kTwipsPerPixel);
+    if (o.cls == "Line") d.fill = "none";
+  } else if (o.cls == "Button") {
+    d.stroke = "#808080";
+    d.strokePx = 1;
+  }
+
+  if (hasProp(o, "Font.Typeface")) {
+    d.fontFamily = textProp(o, "Font.Typeface");
+    // Points to pixels: 20 twips a point.
+    d.fontPx = double(intProp(o, "Font.Size", 10)) * 20.0 / kTwipsPerPixel;
+    d.fontColor = cssColor(intProp(o, "Font.Color", 0));
+    std::int64_t attrs = intProp(o, "Font.Style", 0);
+    d.bold = attrs & 2;
+    d.italic = attrs & 4;
+    d.underline = attrs & 16;
+  }
+  std::string align = constantProp(desk, o, "Alignment", "TextAlignment");
+  d.align = align == "Right" ? "right" : align == "Center" ? "center" : "left";
+}
+
+}  // namespace
+
+std::string cssColor(std::int64_t c) {
+  if (c == kTransparent || c < 0) return "none";
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", unsigned(c & 0xff), unsigned((c >> 8) & 0xff),
+                unsigned((c >> 16) & 0xff));
+  return buf;
+}
+
+Box clientBox(Desktop& desk, Window& w) {
+  Box b{0, 0, w.place.w, w.place.h};
+  if (!w.formObj) return b;
+  for (ObjId c : w.formObject().children) {
+    const Object* page = w.find(c);
+    if (!page || page->cls != "Page") continue;
+    Point s = pointProp(*page, "Size");
+    b.w = std::max(b.w, s.x);
+    b.h = std::max(b.h, s.y);
+    break;
+  }
+  (void)desk;
+  return b;
+}
+
+std::vector<DrawnObject> drawWindow(Desktop& desk, Window& w) {
+  std::vector<DrawnObject> out;
+  const std::vector<ObjId> order = desk.objectOrder(w);
+  out.reserve(order.size());
+  // Containers come before their contents, so a parent's box and visibility are known when
+  // its children are reached.
+  std::map<ObjId, std::size_t> index;
+  for (ObjId id : order) {
+    const Object& o = w.objects.at(id);
+    DrawnObject d;
+    d.id = id;
+    d.name = o.name;
+    d.cls = o.cls;
+    Point pos = pointProp(o, "Position");
+    Point size = pointProp(o, "Size");
+    d.relX = pos.x;
+    d.relY = pos.y;
+    d.box = {pos.x, pos.y, size.x, size.y};
+    d.visible = textProp(o, "Visible") != "False";
+    auto parent = index.find(o.parent);
+    if (parent != index.end()) {
+      const DrawnObject& p = out[parent->second];
+      d.parent = p.id;
+      d.depth = p.depth + 1;
+      d.box.x += p.box.x;
+      d.box.y += p.box.y;
+      d.visible = d.visible && p.visible;
+      d.fullName = p.fullName + "." + o.name;
+    } else {
+      d.fullName = o.name;
+    }
+    if (o.cls == "Page") {
+      Box c = clientBox(desk, w);
+      d.box = {0, 0, c.w, c.h};
+    }
+    styleOf(desk, o, d);
+    d.text = desk.displayedText(w, const_cast<Object&>(o));
+    if (o.cls == "Field") {
+      d.fieldKind = fieldKindName(o.kind);
+      d.options = o.options;
+    }
+    if (o.cls == "List") {
+      d.lines = o.items;
+      d.highlight = o.selection;
+    }
+    index[id] = out.size();
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+}  // namespace deskside::web

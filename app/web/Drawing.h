@@ -1,0 +1,56 @@
+// How a window's objects are drawn, worked out once on the C++ side for both the web page and
+// the SVG writer: each object's box in the window (absolute twips, summed up its containers),
+// its colours and frame as CSS-ready values, its font and the text it shows.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "desktop/Desktop.h"
+
+namespace deskside::web {
+
+/// Twips per screen pixel: the host's 96 dots per inch.
+inline constexpr double kTwipsPerPixel = 15.0;
+
+struct Box {
+  long x = 0, y = 0, w = 0, h = 0;
+};
+
+struct DrawnObject {
+  ObjId id = 0;
+  std::string name;
+  std::string fullName;
+  std::string cls;
+  ObjId parent = 0;  ///< 0 for objects on the page
+  int depth = 0;     ///< 0 for the page, 1 for objects on it, ...
+  Box box;           ///< absolute, in twips, from the window's top left
+  long relX = 0, relY = 0;  ///< Position, relative to the container
+  bool visible = true;      ///< it and every container are visible
+  std::string fill;         ///< CSS colour, or "none"
+  std::string stroke;       ///< CSS colour, or "none" for no frame
+  double strokePx = 0;
+  std::string dash;         ///< SVG/CSS dash pattern, "" for solid
+  std::string fontFamily;
+  double fontPx = 0;
+  std::string fontColor;
+  bool bold = false, italic = false, underline = false;
+  std::string align;        ///< left, right, center
+  std::string text;         ///< what it shows (Desktop::displayedText)
+  std::string fieldKind;    ///< plain, list, dropDown, radio, checkBox, number (fields only)
+  std::vector<std::string> options;  ///< radio labels, a check box's label
+  std::vector<std::string> lines;    ///< a list's lines (on the List object)
+  long highlight = 0;                ///< a list's highlighted line, 0 for none
+};
+
+/// The window's objects in drawing order (containers before their contents, siblings as
+/// added), without the form object. The page comes first, at depth 0.
+std::vector<DrawnObject> drawWindow(Desktop& desk, Window& w);
+
+/// A host colour (0x00BBGGRR, or the Transparent constant) as CSS: "#rrggbb" or "none".
+std::string cssColor(std::int64_t hostColor);
+
+/// The client area's size in twips: the window's place, grown to hold the page.
+Box clientBox(Desktop& desk, Window& w);
+
+}  // namespace deskside::web

@@ -1,0 +1,137 @@
+#include "app/web/Gestures.h"
+
+#include "app/web/ToolCatalogue.h"
+#include "desktop/windows/FormFile.h"
+
+namespace deskside::web {
+
+using nlohmann::json;
+
+namespace {
+
+const json& need(const json& g, const char* key) {
+  auto it = g.find(key);
+  if (it == g.end() || it->is_null()) throw DesktopError(std::string("the gesture has no \"") + key + "\"");
+  return *it;
+}
+
+std::string str(const json& g, const char* key) {
+  const json& v = need(g, key);
+  if (!v.is_string()) throw DesktopError(std::string("the gesture's \"") + key + "\" is no text");
+  return v.get<std::string>();
+}
+
+long num(const json& g, const char* key, std::optional<long> def = std::nullopt) {
+  auto it = g.find(key);
+  if ((it == g.end() || it->is_null()) && def) return *def;
+  const json& v = need(g, key);
+  if (!v.is_number()) throw DesktopError(std::string("the gesture's \"") + key + "\" is no number");
+  return v.get<long>();
+}
+
+bool flag(const json& g, const char* key) {
+  auto it = g.find(key);
+  return it != g.end() && it->is_boolean() && it->get<bool>();
+}
+
+std::vector<std::string> names(const json& g, const char* key) {
+  const json& v = need(g, key);
+  if (!v.is_array()) throw DesktopError(std::string("the gesture's \"") + key + "\" is no list");
+  std::vector<std::string> out;
+  for (const json& n : v) {
+    if (!n.is_string()) throw DesktopError(std::string("the gesture's \"") + key + "\" holds a non-text");
+    out.push_back(n.get<std::string>());
+  }
+  return out;
+}
+
+std::string point(long x, long y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
+
+/// Moves and sizes objects of a form in design, each as the developer drags it.
+void place(Desktop& desk, const std::string& title, const json& objs) {
+  Window& w = desk.window(title);
+  if (w.isTool || w.mode != "design")
+    throw DesktopError("objects are moved on a form or report in design, and \"" + title + "\" is not one");
+  if (!objs.is_array()) throw DesktopError("the gesture's \"objs\" is no list");
+  for (const json& o : objs) {
+    const std::string obj = str(o, "obj");
+    desk.setProp(title, obj, "Position", point(num(o, "x"), num(o, "y")));
+    if (o.contains("w") && o.contains("h")) desk.setProp(title, obj, "Size", point(num(o, "w"), num(o, "h")));
+  }
+}
+
+void save(Desktop& desk, const std::string& title, GestureContext& ctx) {
+  Window& w = desk.window(title);
+  auto it = ctx.formFiles.find(w.id);
+  if (it == ctx.formFiles.end()) throw DesktopError("\"" + title + "\" was not opened from a form file");
+  // The directory may have changed under us since the form was opened: check again.
+  auto path = ctx.dirs ? ctx.dirs->resolve(it->second.string()) : std::nullopt;
+  if (!path) throw DesktopError("the file " + it->second.string() + " is no longer in an allowed directory");
+  saveFormFile(desk, w.id, *path);
+  desk.message("Saved " + title + " to " + path->string());
+}
+
+}  // namespace
+
+WinId openAllowedForm(Desktop& desk, const std::string& path, GestureContext& ctx) {
+  auto resolved = ctx.dirs ? ctx.dirs->resolve(path) : std::nullopt;
+  if (!resolved) throw DesktopError("the file " + path + " is not a form file in a directory deskside serve was given");
+  WinId id = loadFormFile(desk, *resolved);
+  ctx.formFiles[id] = *resolved;
+  return id;
+}
+
+void openToolWindow(Desktop& desk, const std::string& deliverable) {
+  const ToolEntry* t = findTool(deliverable);
+  if (!t) throw DesktopError("there is no tool \"" + deliverable + "\" in this build");
+  if (Window* open = desk.findWindow(deliverable); open && open->deliverable == deliverable) {
+    desk.front(open->title);
+    return;
+  }
+  WinId id = desk.openTool(deliverable, t->make());
+  if (!desk.windowAlive(id)) return;
+  Window& w = desk.window(id);
+  if (w.place.x == 0 && w.place.y == 0) {
+    // Tools stand to the right of the forms, each a little below the one opened before.
+    long others = 0;
+    for (WinId o : desk.windowOrder())
+      if (o != id && desk.window(o).isTool) ++others;
+    desk.setWindowPosition(id, {10800 + 450 * others, 300 + 450 * others, w.place.w, w.place.h});
+  }
+}
+
+void runGesture(Desktop& desk, const json& g, GestureContext& ctx) {
+  if (!g.is_object()) throw DesktopError("a gesture is a JSON object");
+  const std::string op = str(g, "op");
+  if (op == "select") return desk.select(str(g, "title"), names(g, "objs"));
+  if (op == "place") return place(desk, str(g, "title"), need(g, "objs"));
+  if (op == "click")
+    return desk.click(str(g, "title"), str(g, "obj"), num(g, "line", 0), flag(g, "ctrl"), flag(g, "shift"));
+  if (op == "doubleClick") return desk.doubleClick(str(g, "title"), str(g, "obj"), num(g, "line", 0));
+  if (op == "rightClick") return desk.rightClick(str(g, "title"), str(g, "obj"), flag(g, "ctrl"), flag(g, "shift"));
+  if (op == "key") return desk.key(str(g, "title"), str(g, "obj"), str(g, "action"));
+  if (op == "type") return desk.type(str(g, "title"), str(g, "obj"), str(g, "text"));
+  if (op == "focus") return desk.focus(str(g, "title"), str(g, "obj"));
+  if (op == "choose") return desk.choose(str(g, "title"), str(g, "obj"), str(g, "value"));
+  if (op == "press") return desk.press(str(g, "title"), str(g, "obj"));
+  if (op == "hover") return desk.hover(str(g, "title"), str(g, "obj"));
+  if (op == "menu") return desk.menu(str(g, "title"), int(num(g, "n")));
+  if (op == "front") return desk.front(str(g, "title"));
+  if (op == "close") {
+    Window& w = desk.window(str(g, "title"));
+    ctx.formFiles.erase(w.id);
+    return desk.close(w.title);
+  }
+  if (op == "move") return desk.move(str(g, "title"), num(g, "x"), num(g, "y"), num(g, "w"), num(g, "h"));
+  if (op == "mode") return desk.setMode(str(g, "title"), str(g, "mode"));
+  if (op == "minimize") return desk.minimize(flag(g, "on"));
+  if (op == "openTool") return openToolWindow(desk, str(g, "name"));
+  if (op == "openForm") {
+    openAllowedForm(desk, str(g, "path"), ctx);
+    return;
+  }
+  if (op == "save") return save(desk, str(g, "title"), ctx);
+  throw DesktopError("there is no gesture \"" + op + "\"");
+}
+
+}  // namespace deskside::web

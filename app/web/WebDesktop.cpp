@@ -1,0 +1,224 @@
+#include "app/web/WebDesktop.h"
+
+#include "app/web/BrowserClipboard.h"
+#include "app/web/ToolCatalogue.h"
+
+namespace deskside::web {
+
+using nlohmann::json;
+
+namespace {
+/// Boxes kept for the page to acknowledge; a handler that shows one on every tick must not
+/// fill the server's memory while nobody looks.
+constexpr std::size_t kMaxBoxes = 50;
+}  // namespace
+
+WebDesktop::WebDesktop(WebDesktopOptions opts) : opts_(std::move(opts)), dirs_(opts_.dirs) {}
+
+WebDesktop::~WebDesktop() { stop(); }
+
+void WebDesktop::start() {
+  std::unique_lock lock(m_);
+  if (running_) return;
+  running_ = true;
+  thread_ = std::thread([this] { run(); });
+  started_.wait(lock, [&] { return ready_; });
+}
+
+void WebDesktop::stop() {
+  {
+    std::lock_guard lock(m_);
+    if (!running_) return;
+    stopping_ = true;
+  }
+  answered_.notify_all();
+  if (thread_.joinable()) thread_.join();
+  board_.close();
+  std::lock_guard lock(m_);
+  running_ = false;
+}
+
+void WebDesktop::submit(json gesture) {
+  std::lock_guard lock(m_);
+  queue_.push_back(std::move(gesture));
+}
+
+long WebDesktop::executed() const {
+  std::lock_guard lock(m_);
+  return executed_;
+}
+
+std::size_t WebDesktop::queued() const {
+  std::lock_guard lock(m_);
+  return queue_.size();
+}
+
+std::optional<std::string> WebDesktop::answer(long id, const std::vector<std::string>& words) {
+  std::lock_guard lock(m_);
+  if (pending_ && pending_->id == id) {
+    if (auto why = checkAnswer(*pending_, words)) return why;
+    reply_ = words;
+    answered_.notify_all();
+    return std::nullopt;
+  }
+  for (auto it = boxes_.begin(); it != boxes_.end(); ++it)
+    if (it->id == id) {
+      boxes_.erase(it);
+      publishUiLocked();
+      return std::nullopt;
+    }
+  return "there is no dialog " + std::to_string(id) + " waiting";
+}
+
+std::optional<std::string> WebDesktop::dismiss(long id) {
+  std::vector<std::string> words;
+  {
+    std::lock_guard lock(m_);
+    if (pending_ && pending_->id == id) words = dismissAnswer(*pending_);
+  }
+  return answer(id, words);
+}
+
+void WebDesktop::publishUiLocked() {
+  json boxes = json::array();
+  for (const PageDialog& b : boxes_) boxes.push_back(dialogJson(b));
+  json tools = json::array();
+  for (const ToolEntry& t : toolCatalogue()) tools.push_back(t.deliverable);
+  json ui = {{"dialog", pending_ ? dialogJson(*pending_) : json(nullptr)},
+             {"boxes", boxes},
+             {"boxesDropped", boxesDropped_},
+             {"clipboard", {{"seq", clipboardSeq_}, {"text", clipboardText_}}},
+             {"notice", {{"seq", noticeSeq_}, {"text", noticeText_}}},
+             {"forms", formFiles_},
+             {"tools", tools}};
+  board_.setUi(ui.dump());
+}
+
+void WebDesktop::publishDesk(Desktop& desk) {
+  json d = desktopJson(desk);
+  for (json& w : d["windows"]) {
+    auto f = ctx_.formFiles.find(w["id"].get<WinId>());
+    if (f != ctx_.formFiles.end()) w["file"] = f->second.string();
+  }
+  board_.setDesk(d.dump());
+}
+
+void WebDesktop::notice(const std::string& text) {
+  std::lock_guard lock(m_);
+  ++noticeSeq_;
+  noticeText_ = text;
+  publishUiLocked();
+}
+
+void WebDesktop::clipboardWritten(const std::string& text) {
+  std::lock_guard lock(m_);
+  ++clipboardSeq_;
+  clipboardText_ = text;
+  publishUiLocked();
+}
+
+void WebDesktop::logged(const DialogRecord& r) {
+  if (r.kind != "info" && r.kind != "stop" && r.kind != "error") return;
+  std::lock_guard lock(m_);
+  boxes_.push_back({nextDialog_++, r.kind, "", r.title, r.text, {}});
+  if (boxes_.size() > kMaxBoxes) {
+    boxes_.pop_front();
+    ++boxesDropped_;
+  }
+  publishUiLocked();
+}
+
+std::optional<std::vector<std::string>> WebDesktop::respond(Desktop& desk, const std::string& kind,
+                                                            const std::string& what) {
+  PageDialog d;
+  d.kind = kind;
+  d.what = what;
+  if (const DialogRecord* rec = recordFor(desk.dialogs(), kind)) {
+    d.title = rec->title;
+    d.text = rec->text;
+    d.entries = rec->entries;
+  }
+  // The page sees the desktop as the handler left it before it waits.
+  publishDesk(desk);
+  std::unique_lock lock(m_);
+  d.id = nextDialog_++;
+  pending_ = d;
+  reply_.reset();
+  publishUiLocked();
+  answered_.wait(lock, [&] { return reply_.has_value() || stopping_; });
+  std::vector<std::string> words = reply_ ? *reply_ : dismissAnswer(d);
+  pending_.reset();
+  reply_.reset();
+  publishUiLocked();
+  return words;
+}
+
+void WebDesktop::run() {
+  DesktopOptions o = opts_.desktop;
+  o.realClock = true;
+  Desktop desk(o);
+  if (opts_.setup) opts_.setup(desk);
+  desk.setClipboardBackend(makeBrowserClipboard([this](const std::string& t) { clipboardWritten(t); }));
+  desk.onDialog = [this](const DialogRecord& r) { logged(r); };
+  desk.user().responder = [this, &desk](const std::string& kind, const std::string& what) {
+    return respond(desk, kind, what);
+  };
+  GestureContext& ctx = ctx_;
+  ctx.dirs = &dirs_;
+  for (const auto& f : opts_.files) {
+    try {
+      openAllowedForm(desk, f.string(), ctx);
+    } catch (const std::exception& e) {
+      notice(e.what());
+    }
+  }
+  for (const auto& t : opts_.tools) {
+    try {
+      openToolWindow(desk, t);
+    } catch (const std::exception& e) {
+      notice(e.what());
+    }
+  }
+  auto listForms = [this] {
+    std::vector<std::string> files;
+    for (const auto& p : dirs_.formFiles()) files.push_back(p.string());
+    std::lock_guard lock(m_);
+    formFiles_ = std::move(files);
+    publishUiLocked();
+  };
+  listForms();
+  publishDesk(desk);
+  {
+    std::lock_guard lock(m_);
+    ready_ = true;
+  }
+  started_.notify_all();
+
+  for (;;) {
+    std::deque<json> batch;
+    {
+      std::lock_guard lock(m_);
+      if (stopping_) break;
+      batch.swap(queue_);
+    }
+    bool filesChanged = false;
+    for (const json& g : batch) {
+      try {
+        runGesture(desk, g, ctx);
+      } catch (const std::exception& e) {
+        notice(e.what());
+      }
+      if (g.is_object() && g.value("op", "") == "save") filesChanged = true;
+      std::lock_guard lock(m_);
+      ++executed_;
+    }
+    if (filesChanged) listForms();
+    if (!batch.empty()) publishDesk(desk);
+    desk.wait(opts_.stepMs);
+    publishDesk(desk);
+  }
+  desk.user().responder = nullptr;
+  desk.onDialog = nullptr;
+}
+
+}  // namespace deskside::web

@@ -1,0 +1,42 @@
+// The HTTP side of `deskside serve`: the page and its files from the built-in assets, the
+// snapshot stream (Server-Sent Events), and the gesture and answer posts. Every request is
+// checked first (Token.h) and refused with 403 unless it carries the token and names this
+// server; the server listens on 127.0.0.1 only.
+#pragma once
+#include <memory>
+#include <string>
+
+namespace httplib {
+class Server;
+}
+
+namespace deskside::web {
+
+class WebDesktop;
+
+class WebServer {
+ public:
+  WebServer(WebDesktop& desk, std::string token);
+  ~WebServer();
+
+  /// Binds 127.0.0.1 on this port (0: any free port). Returns the port, or -1 when it cannot
+  /// be bound.
+  int bind(int port);
+  /// Serves until stop(); returns false when it could not serve.
+  bool listen();
+  /// Stops serving (from any thread); listen() returns.
+  void stop();
+
+  int port() const { return port_; }
+  /// The address to open, with the token.
+  std::string address() const;
+
+ private:
+  void routes();
+  WebDesktop& desk_;
+  std::string token_;
+  int port_ = -1;
+  std::unique_ptr<httplib::Server> http_;
+};
+
+}  // namespace deskside::web

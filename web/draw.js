@@ -1,0 +1,250 @@
+// Draws the desktop's windows and their objects from a snapshot, keeping each window's and
+// object's element from one snapshot to the next so that the focus, a half-typed value and a
+// drag in progress survive the updates. The boxes, colours and fonts come worked out from the
+// server (the same rules draw `deskside render`'s SVG); this file only places them.
+'use strict';
+
+const Draw = (() => {
+  const TWIPS = 15; // twips per pixel
+  const px = (t) => t / TWIPS;
+
+  /** Whether objects of this window are edited as a design (selected, dragged). */
+  function isDesign(win) {
+    return !win.deliverable && (win.kind === 'form' || win.kind === 'report') && win.mode === 'design';
+  }
+
+  function el(tag, cls, text) {
+    const e = document.createElement(tag);
+    if (cls) e.className = cls;
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  function fontOf(o, e) {
+    if (!o.font) return;
+    e.style.fontFamily = `"${o.font.family}", Arial, sans-serif`;
+    e.style.fontSize = `${o.font.px}px`;
+    e.style.color = o.font.color === 'none' ? '' : o.font.color;
+    e.style.fontWeight = o.font.bold ? 'bold' : '';
+    e.style.fontStyle = o.font.italic ? 'italic' : '';
+    e.style.textDecoration = o.font.underline ? 'underline' : '';
+  }
+
+  function paintOf(o, e) {
+    e.style.background = o.fill === 'none' ? 'transparent' : o.fill;
+    if (o.stroke === 'none') {
+      e.style.border = '';
+    } else {
+      const style = o.dash === '1 2' ? 'dotted' : o.dash ? 'dashed' : 'solid';
+      e.style.border = `${Math.max(1, Math.round(o.strokePx))}px ${style} ${o.stroke}`;
+    }
+    e.style.textAlign = o.align || 'left';
+  }
+
+  /** The list object inside a list or drop-down field. */
+  function listChild(win, field) {
+    return win.objects.find((c) => c.parent === field.id && c.cls === 'List');
+  }
+
+  /** What decides an object's inner content; the content is rebuilt only when it changes. */
+  function signature(win, o, design) {
+    const list = o.cls === 'Field' && o.kind === 'dropDown' ? listChild(win, o) : null;
+    return JSON.stringify([o.cls, o.kind, o.text, o.lines, o.highlight, o.options, design,
+      list ? list.lines : null, o.font, win.focus === o.full]);
+  }
+
+  function buildContent(win, o, design, e, ctx) {
+    e.replaceChildren();
+    const editable = !design && o.cls === 'Field';
+    if (o.cls === 'List') {
+      const box = el('div', 'lines');
+      o.lines.forEach((line, i) => {
+        const l = el('div', 'line' + (o.highlight === i + 1 ? ' hl' : ''), line === '' ? '\u00a0' : line);
+        l.dataset.line = String(i + 1);
+        box.appendChild(l);
+      });
+      e.appendChild(box);
+      e.tabIndex = design ? -1 : 0;
+      return;
+    }
+    if (o.cls === 'Field' && o.kind === 'list') return;
+    if (o.cls === 'Field' && o.kind === 'dropDown') {
+      const list = listChild(win, o);
+      if (design) {
+        e.appendChild(el('span', 'value', `${o.text} \u25be`));
+        return;
+      }
+      const sel = el('select', 'value');
+      const lines = list ? list.lines : [];
+      if (!lines.includes(o.text)) sel.appendChild(new Option(o.text, o.text));
+      for (const l of lines) sel.appendChild(new Option(l, l));
+      sel.value = o.text;
+      sel.addEventListener('change', () => ctx.gesture({ op: 'choose', title: win.title, obj: o.full, value: sel.value }));
+      e.appendChild(sel);
+      return;
+    }
+    if (o.cls === 'Field' && (o.kind === 'radio' || o.kind === 'checkBox')) {
+      const labels = o.options || [];
+      labels.forEach((label) => {
+        const row = el('label', 'option');
+        const input = document.createElement('input');
+        input.type = o.kind === 'radio' ? 'radio' : 'checkbox';
+        input.name = `${win.id}-${o.id}`;
+        input.checked = o.kind === 'radio' ? o.text === label : o.text === 'True';
+        input.disabled = design;
+        input.addEventListener('change', () => {
+          const value = o.kind === 'radio' ? label : (input.checked ? 'True' : 'False');
+          ctx.gesture({ op: 'choose', title: win.title, obj: o.full, value });
+        });
+        row.append(input, el('span', '', label));
+        e.appendChild(row);
+      });
+      return;
+    }
+    if (editable) {
+      const input = document.createElement('input');
+      input.className = 'value';
+      input.value = o.text;
+      input.dataset.sent = o.text;
+      input.spellcheck = false;
+      ctx.wireInput(win, o, input);
+      e.appendChild(input);
+      return;
+    }
+    if (o.cls === 'Button') {
+      const b = el('button', 'label', o.text || '\u25a3');
+      b.tabIndex = -1;
+      if (!o.text) b.title = o.name;
+      e.appendChild(b);
+      return;
+    }
+    if (o.cls === 'Bitmap') {
+      e.appendChild(el('span', 'picture', o.text || o.name.replace(/Graphic$/, '')));
+      return;
+    }
+    if (o.cls === 'Line') {
+      const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+      svg.setAttribute('class', 'lineshape');
+      const line = document.createElementNS('http://www.w3.org/2000/svg', 'line');
+      line.setAttribute('x1', '0');
+      line.setAttribute('y1', '0');
+      line.setAttribute('x2', String(px(o.box[2])));
+      line.setAttribute('y2', String(px(o.box[3])));
+      line.setAttribute('stroke', o.stroke === 'none' ? '#000' : o.stroke);
+      line.setAttribute('stroke-width', String(o.strokePx || 1));
+      svg.appendChild(line);
+      e.appendChild(svg);
+      return;
+    }
+    if (o.text !== '' && (o.cls === 'Text' || o.cls === 'Field')) e.appendChild(el('span', 'text', o.text));
+  }
+
+  function placeObject(win, o, e, design) {
+    e.style.left = `${px(o.box[0])}px`;
+    e.style.top = `${px(o.box[1])}px`;
+    e.style.width = `${px(o.box[2])}px`;
+    e.style.height = `${px(o.box[3])}px`;
+    if (o.cls === 'Line') {
+      e.style.background = 'transparent';
+      e.style.border = '';
+    } else {
+      paintOf(o, e);
+    }
+    if (o.cls === 'Ellipse') e.style.borderRadius = '50%';
+    fontOf(o, e);
+    e.classList.toggle('hidden-object', !o.visible);
+    e.style.display = !o.visible && !design ? 'none' : '';
+    const selected = win.selection.includes(o.full);
+    e.classList.toggle('selected', design && selected);
+    e.classList.toggle('focused', !design && win.focus === o.full);
+    let handle = e.querySelector(':scope > .handle');
+    if (design && selected && o.cls !== 'Page') {
+      if (!handle) {
+        handle = el('div', 'handle');
+        e.appendChild(handle);
+      }
+    } else if (handle) {
+      handle.remove();
+    }
+  }
+
+  function updateObject(win, o, design, e, ctx) {
+    const sig = signature(win, o, design);
+    const input = e.querySelector(':scope > input.value');
+    const typing = input && document.activeElement === input && input.value !== input.dataset.sent;
+    if (e.dataset.sig !== sig && !typing) {
+      const handle = e.querySelector(':scope > .handle');
+      buildContent(win, o, design, e, ctx);
+      if (handle) e.appendChild(handle);
+      e.dataset.sig = sig;
+      if (o.cls === 'List' && o.highlight > 0) {
+        const hl = e.querySelector('.line.hl');
+        if (hl) hl.scrollIntoView({ block: 'nearest' });
+      }
+    }
+    placeObject(win, o, e, design);
+  }
+
+  /** Brings the drawn desktop in line with the snapshot. */
+  function render(desk, root, ctx) {
+    const seen = new Set();
+    const n = desk.windows.length;
+    desk.windows.forEach((win, i) => {
+      const key = String(win.id);
+      seen.add(key);
+      let w = root.querySelector(`:scope > .win[data-id="${key}"]`);
+      if (!w) {
+        w = el('section', 'win');
+        w.dataset.id = key;
+        const bar = el('div', 'titlebar');
+        bar.append(el('span', 'title'), el('span', 'buttons'));
+        const client = el('div', 'client');
+        w.append(bar, client);
+        root.appendChild(w);
+      }
+      const design = isDesign(win);
+      w.dataset.title = win.title;
+      w.dataset.kind = win.kind;
+      w.dataset.deliverable = win.deliverable || '';
+      w.dataset.mode = win.mode || '';
+      w.classList.toggle('tool', !!win.deliverable);
+      w.classList.toggle('design', design);
+      w.classList.toggle('front', i === 0);
+      w.style.display = win.visible && !desk.minimized ? '' : 'none';
+      w.style.zIndex = String(n - i);
+      if (!w.classList.contains('dragging')) {
+        w.style.left = `${px(win.place[0])}px`;
+        w.style.top = `${px(win.place[1])}px`;
+      }
+      const title = w.querySelector('.titlebar .title');
+      const label = win.title + (win.mode && !win.deliverable ? ` [${win.mode}]` : '');
+      if (title.textContent !== label) title.textContent = label;
+      ctx.titleButtons(win, w.querySelector('.titlebar .buttons'));
+      const client = w.querySelector('.client');
+      client.style.width = `${px(win.client[0])}px`;
+      client.style.height = `${px(win.client[1])}px`;
+
+      const keep = new Set();
+      for (const o of win.objects) {
+        const okey = String(o.id);
+        keep.add(okey);
+        let e = client.querySelector(`:scope > .obj[data-id="${okey}"]`);
+        if (!e) {
+          e = el('div', 'obj');
+          e.dataset.id = okey;
+          client.appendChild(e);
+        }
+        e.dataset.name = o.name;
+        e.dataset.full = o.full;
+        e.dataset.cls = o.cls;
+        if (o.kind) e.dataset.kind = o.kind;
+        e.style.zIndex = String(o.depth + 1);
+        updateObject(win, o, design, e, ctx);
+      }
+      for (const e of [...client.querySelectorAll(':scope > .obj')]) if (!keep.has(e.dataset.id)) e.remove();
+    });
+    for (const w of [...root.querySelectorAll(':scope > .win')]) if (!seen.has(w.dataset.id)) w.remove();
+  }
+
+  return { render, isDesign, px, TWIPS };
+})();
