@@ -18,7 +18,7 @@ namespace {
 
 std::string yesNo(bool b) { return b ? "yes" : "no"; }
 
-std::string hostErrorText(const HostError& e) { return "error " + std::to_string(e.code) + ": " + asWord(e.text); }
+std::string hostErrorText(const HostError& e) { return "error " + std::to_string(e.code) + ": " + e.text; }
 
 std::string names(Window& w, const std::vector<ObjId>& ids) {
   std::vector<std::string> out;
@@ -116,7 +116,7 @@ R::Check R::expFocus(const Args& a) {
 R::Check R::expProp(const Args& a) {
   Window& w = win(a[0]);
   Object& o = obj(w, a[1]);
-  std::string want = a[2] + " " + asWord(a[3]);
+  std::string want = "prop " + a[2] + " " + asWord(a[3]);
   try {
     std::string is = desk_.getPropertyAsString(w.id, o.id, a[2]);
     return {is == a[3], want, asWord(is)};

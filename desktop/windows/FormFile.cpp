@@ -263,17 +263,21 @@ class Loader {
       const std::string key = lower(m.key);
       if (!seen.insert(key).second) fail(m.line, "the property " + m.key + " is given twice");
       if (keptElsewhere(key)) fail(m.line, m.key + " is not kept among the properties");
-      const PropDef* p = def.find(m.key);
-      if (!p || !(p->versions & bit))
-        fail(m.line, inQuotes(m.key) + " is not a property of " + def.name + " in version " + desk_.options().version);
-      if (p->access != Access::ReadWrite || p->type == PropType::ObjRef)
-        fail(m.line, m.key + " of " + def.name + " is set by the host and cannot be kept in a file");
-      if (def.name == "TableFrame" && (key == "ncols" || key == "columnwidth"))
-        fail(m.line, "a TableFrame's columns are kept in \"columns\"");
       if (m.value.kind != Node::Kind::string)
         fail(m.value.line, "the value of " + m.key + " is a text as the host shows it, not " + m.value.kindName());
+      std::string name = "Format.NumberFormat";
+      if (key != lower(name)) {
+        const PropDef* p = def.find(m.key);
+        if (!p || !(p->versions & bit))
+          fail(m.line, inQuotes(m.key) + " is not a property of " + def.name + " in version " + desk_.options().version);
+        if (p->access != Access::ReadWrite || p->type == PropType::ObjRef)
+          fail(m.line, m.key + " of " + def.name + " is set by the host and cannot be kept in a file");
+        if (def.name == "TableFrame" && (key == "ncols" || key == "columnwidth"))
+          fail(m.line, "a TableFrame's columns are kept in \"columns\"");
+        name = p->name;
+      }
       try {
-        desk_.setProperty(w.id, id, p->name, m.value.text);
+        desk_.setProperty(w.id, id, name, m.value.text);
       } catch (const HostError& e) {
         desk_.errorClear();
         fail(m.value.line, "the host refuses " + inQuotes(m.value.text) + " for " + m.key + ": " + e.text);
@@ -335,6 +339,9 @@ class Saver {
       if (it == o.props.end() || it->second == p.def) continue;
       props[p.name] = checked(desk_.getPropertyAsString(w.id, o.id, p.name), o.name + "'s " + p.name);
     }
+    // The display format is answered for every object, outside the class tables.
+    if (auto it = o.props.find("Format.NumberFormat"); it != o.props.end() && !valueText(it->second).empty())
+      props["Format.NumberFormat"] = checked(valueText(it->second), o.name + "'s Format.NumberFormat");
     if (!props.empty()) j["properties"] = std::move(props);
     if (!o.children.empty()) {
       ojson kids = ojson::array();

@@ -1,0 +1,308 @@
+// Form files: what is saved comes back as it was; a bad file is refused with its line and
+// leaves nothing open; a failed save leaves the old file as it was.
+#include <sys/stat.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "desktop/windows/FormFile.h"
+#include "frame/HostError.h"
+#include "tests/support/DesktopFixture.h"
+
+namespace deskside {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void writeAll(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+/// Entries of a directory whose names begin with a dot: temporary files a save left behind.
+std::vector<std::string> hiddenFiles(const fs::path& dir) {
+  std::vector<std::string> out;
+  for (auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string()[0] == '.') out.push_back(e.path().filename().string());
+  return out;
+}
+
+class FormFileTest : public testing::DesktopTest {
+ protected:
+  fs::path file(const std::string& name) { return dir.path() / name; }
+
+  /// A design form with nesting, a table frame and values of every kind of text.
+  void buildOrders() {
+    desk.openDocument("form", "Orders");
+    desk.move("Orders", 100, 200, 9000, 6000);
+    desk.addObject("Orders", "Text", "title", "", {{"Text", "Orders \"today\""}, {"Font.Size", "18"}});
+    desk.addObject("Orders", "Box", "header", "", {{"Frame.Style", "Inside3DFrame"}, {"Color", "Yellow"}});
+    desk.addObject("Orders", "Field", "OrderNo", "header",
+                   {{"Position", "(120,240)"}, {"FieldName", "Order No"}, {"Alignment", "Right"}});
+    desk.addObject("Orders", "TableFrame", "items", "", {{"Grid.GridStyle", "tf3D"}});
+    desk.setProp("Orders", "items", "NCols", "3");
+    desk.setProp("Orders", "items", "CurrentColumn", "2");
+    desk.setProp("Orders", "items", "ColumnWidth", "2880");
+    desk.addObject("Orders", "Field", "Qty", "#Record7", {{"Format.NumberFormat", "9.2"}});
+    desk.addObject("Orders", "Field", "", "", {{"Color", "12345"}});  // a colour with no name
+    desk.addObject("Orders", "Line", "", "", {{"LineStyle", "DashedLine"}});
+  }
+
+  /// Every object of a window with every property the host reads, as text.
+  std::vector<std::string> snapshot(const std::string& title) {
+    Window& w = desk.window(title);
+    std::vector<std::string> out{"place " + std::to_string(w.place.x) + " " + std::to_string(w.place.y) + " " +
+                                 std::to_string(w.place.w) + " " + std::to_string(w.place.h) + " " + w.mode};
+    std::vector<ObjId> ids{w.formObj};
+    for (ObjId id : desk.objectOrder(w)) ids.push_back(id);
+    for (ObjId id : ids) {
+      Object& o = w.objects.at(id);
+      std::string line = desk.fullName(w, o) + " " + o.cls;
+      for (auto& p : desk.model().cls(o.cls)->props) {
+        if (p.name == "Title") continue;
+        try {
+          line += " " + p.name + "=" + desk.getPropertyAsString(w.id, id, p.name);
+        } catch (const HostError&) {
+          desk.errorClear();
+        }
+      }
+      if (o.cls == "TableFrame")
+        for (long c : o.columnWidths) line += " col=" + std::to_string(c);
+      line += " fmt=" + desk.getPropertyAsString(w.id, id, "Format.NumberFormat");
+      out.push_back(line);
+    }
+    return out;
+  }
+};
+
+TEST_F(FormFileTest, SavedFormLoadsBackAsItWas) {
+  buildOrders();
+  const auto before = snapshot("Orders");
+  saveFormFile(desk, desk.window("Orders").id, file("orders.form.json"));
+  desk.close("Orders");
+  loadFormFile(desk, file("orders.form.json"));
+  EXPECT_EQ(snapshot("Orders"), before);
+  // Writing what was read gives the same file again.
+  saveFormFile(desk, desk.window("Orders").id, file("again.form.json"));
+  EXPECT_EQ(readAll(file("again.form.json")), readAll(file("orders.form.json")));
+}
+
+TEST_F(FormFileTest, ReportKeepsItsKindAndMode) {
+  desk.openDocument("report", "Invoice", "print");
+  desk.addObject("Invoice", "Text", "heading", "", {{"Text", "Invoice"}});
+  saveFormFile(desk, desk.window("Invoice").id, file("invoice.report.json"));
+  loadFormFile(desk, file("invoice.report.json"), std::string("Copy"));
+  Window& w = desk.window("Copy");
+  EXPECT_EQ(w.kind, "report");
+  EXPECT_EQ(w.mode, "print");
+  EXPECT_EQ(desk.documentWindowTitles(), (std::vector<std::string>{"Copy", "Invoice"}));
+}
+
+TEST_F(FormFileTest, ObjectsAddedAfterLoadTakeNumbersPastTheFilesNoiseNames) {
+  buildOrders();
+  saveFormFile(desk, desk.window("Orders").id, file("f.json"));
+  desk.close("Orders");
+  loadFormFile(desk, file("f.json"));
+  ObjId id = desk.addObject("Orders", "Field", "", "", {});
+  Window& w = desk.window("Orders");
+  EXPECT_EQ(w.objects.at(id).name, "#Field" + std::to_string(id));
+  EXPECT_NE(w.objects.at(id).name, "#Field10");  // the file's own noise-named field
+}
+
+TEST_F(FormFileTest, LoadRefusesATitleThatIsOpen) {
+  buildOrders();
+  saveFormFile(desk, desk.window("Orders").id, file("f.json"));
+  EXPECT_THROW(loadFormFile(desk, file("f.json")), DesktopError);
+  EXPECT_EQ(desk.documentWindowTitles(), std::vector<std::string>{"Orders"});
+}
+
+struct BadFile {
+  const char* name;
+  const char* text;
+  long line;
+  const char* says;
+};
+
+class FormFileRefuses : public testing::DesktopTest, public ::testing::WithParamInterface<BadFile> {};
+
+// The head of a valid file up to the first page's contents, which a case fills in from
+// line 6 on.
+std::string withObjects(const std::string& objects) {
+  return "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\",\n"
+         "\"object\": {\n"
+         "  \"class\": \"Form\",\n"
+         "  \"children\": [\n"
+         "    {\"class\": \"Page\", \"children\": [\n" +
+         objects + "\n]}]}}\n";
+}
+
+TEST_P(FormFileRefuses, NamesTheLineAndOpensNothing) {
+  const BadFile& c = GetParam();
+  fs::path f = dir.path() / "bad.form.json";
+  writeAll(f, c.text);
+  try {
+    loadFormFile(desk, f);
+    FAIL() << "loaded";
+  } catch (const FormFileError& e) {
+    EXPECT_EQ(e.line, c.line) << e.what();
+    EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind(f.string() + ":", 0), 0u) << e.what();
+  }
+  EXPECT_TRUE(desk.windowNames().empty());
+}
+
+const BadFile kBadFiles[] = {
+    {"Syntax", "{\"format\": 1,\n\"kind\": \"form\"\n\"title\": \"T\"}", 3, "expected '}'"},
+    {"NotAnObject", "[1, 2]", 1, "one JSON object"},
+    {"UnknownKey", "{\"format\": 1, \"kind\": \"form\",\n\"title\": \"T\",\n\"colour\": 1, \"object\": {\"class\": \"Form\"}}", 3,
+     "unknown key \"colour\""},
+    {"FormatNumber", "{\"format\": 2, \"kind\": \"form\", \"title\": \"T\", \"object\": {}}", 1, "format 2"},
+    {"Kind", "{\"format\": 1,\n \"kind\": \"table\", \"title\": \"T\", \"object\": {}}", 2, "\"form\" or \"report\""},
+    {"ReportMode", "{\"format\": 1, \"kind\": \"report\", \"title\": \"T\",\n\"mode\": \"run\", \"object\": {}}", 2,
+     "design, print or data"},
+    {"MissingObject", "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\"}", 1, "\"object\" is missing"},
+    {"RootClass", "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\",\n\"object\": {\"class\": \"Report\"}}", 2,
+     "of class Form"},
+    {"UnknownClass", "", 6, "no class \"Fild\""},
+    {"UnknownProperty", "", 7, "\"Colour\" is not a property of Field"},
+    {"RefusedValue", "", 8, "refuses \"(1,x)\" for Position"},
+    {"ReadOnly", "", 7, "FullName of Field is set by the host"},
+    {"NumberNotText", "", 7, "a text as the host shows it"},
+    {"RecordOutsideTableFrame", "", 6, "first object of a TableFrame"},
+    {"PageInsideBox", "", 7, "cannot stand inside a Box"},
+    {"SameNameTwice", "", 7, "named \"a\""},
+    {"BlankName", "", 6, "is blank"},
+    {"ColumnsOnField", "", 6, "only a TableFrame has \"columns\""},
+    {"TableFrameWithoutRecord", "", 7, "first object of a TableFrame is its Record"},
+};
+
+BadFile withBody(BadFile c) {
+  static std::vector<std::string> keep;
+  std::string objects;
+  const std::string n = c.name;
+  if (n == "UnknownClass") objects = "{\"class\": \"Fild\"}";
+  if (n == "UnknownProperty") objects = "{\"class\": \"Field\", \"properties\": {\n\"Colour\": \"Red\"}}";
+  if (n == "RefusedValue") objects = "{\"class\": \"Field\", \"properties\": {\n\"Size\": \"(10,10)\",\n\"Position\": \"(1,x)\"}}";
+  if (n == "ReadOnly") objects = "{\"class\": \"Field\", \"properties\": {\n\"FullName\": \"x\"}}";
+  if (n == "NumberNotText") objects = "{\"class\": \"Field\", \"properties\": {\n\"Font.Size\": 12\n}}";
+  if (n == "RecordOutsideTableFrame") objects = "{\"class\": \"Record\"}";
+  if (n == "PageInsideBox") objects = "{\"class\": \"Box\", \"children\": [\n{\"class\": \"Page\"}]}";
+  if (n == "SameNameTwice") objects = "{\"class\": \"Box\", \"name\": \"a\"},\n{\"class\": \"Field\", \"name\": \"a\"}";
+  if (n == "BlankName") objects = "{\"class\": \"Box\", \"name\": \" \"}";
+  if (n == "ColumnsOnField") objects = "{\"class\": \"Field\", \"columns\": [1440]}";
+  if (n == "TableFrameWithoutRecord") objects = "{\"class\": \"TableFrame\", \"children\": [\n{\"class\": \"Field\"}]}";
+  if (!objects.empty()) {
+    keep.push_back(withObjects(objects));
+    c.text = keep.back().c_str();
+  }
+  return c;
+}
+
+std::vector<BadFile> badFiles() {
+  std::vector<BadFile> out;
+  for (auto c : kBadFiles) out.push_back(withBody(c));
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormFileRefuses, ::testing::ValuesIn(badFiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FormFileTest, RefusesNestingDeeperThan64) {
+  for (int depth : {64, 65}) {
+    // Boxes inside boxes, the field innermost at that depth: the page is level 1.
+    std::string open, close;
+    for (int i = 2; i < depth; ++i) {
+      open += "{\"class\": \"Box\", \"children\": [\n";
+      close += "]}";
+    }
+    writeAll(file("deep.json"), withObjects(open + "{\"class\": \"Field\"}" + close));
+    if (depth == 64) {
+      EXPECT_NO_THROW(loadFormFile(desk, file("deep.json")));
+      desk.close("T");
+    } else {
+      try {
+        loadFormFile(desk, file("deep.json"));
+        FAIL() << "a form nested " << depth << " deep loaded";
+      } catch (const FormFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("deeper than 64"), std::string::npos) << e.what();
+      }
+    }
+  }
+  EXPECT_TRUE(desk.windowNames().empty());
+}
+
+TEST_F(FormFileTest, RefusesHostileNestingBeforeBuildingIt) {
+  writeAll(file("deep.json"), std::string(100000, '[') + std::string(100000, ']'));
+  try {
+    loadFormFile(desk, file("deep.json"));
+    FAIL();
+  } catch (const FormFileError& e) {
+    EXPECT_EQ(e.line, 1);
+    EXPECT_NE(std::string(e.what()).find("deeper than 64"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(FormFileTest, RefusesAFileOver64MiBUnread) {
+  writeAll(file("big.json"), "{");
+  fs::resize_file(file("big.json"), kFormFileMaxBytes + 1);
+  try {
+    loadFormFile(desk, file("big.json"));
+    FAIL();
+  } catch (const FormFileError& e) {
+    EXPECT_EQ(e.line, 0);
+    EXPECT_NE(std::string(e.what()).find("64 MiB"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(FormFileTest, MissingFileSaysItCannotBeRead) {
+  try {
+    loadFormFile(desk, file("none.json"));
+    FAIL();
+  } catch (const FormFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot be read"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(FormFileTest, FailedSaveLeavesTheOldFileAndNoTemporaryFile) {
+  buildOrders();
+  const WinId id = desk.window("Orders").id;
+  saveFormFile(desk, id, file("orders.json"));
+  const std::string old = readAll(file("orders.json"));
+  // A text that is not UTF-8 cannot be written as JSON.
+  desk.setProp("Orders", "title", "Text", "caf\xE9");
+  EXPECT_THROW(saveFormFile(desk, id, file("orders.json")), FormFileError);
+  EXPECT_EQ(readAll(file("orders.json")), old);
+  // A rename that fails (a directory stands where the file should go).
+  desk.setProp("Orders", "title", "Text", "fine");
+  fs::create_directories(file("taken") / "inside");
+  EXPECT_THROW(saveFormFile(desk, id, file("taken")), FormFileError);
+  EXPECT_TRUE(fs::is_directory(file("taken") / "inside"));
+  EXPECT_TRUE(hiddenFiles(dir.path()).empty());
+}
+
+TEST_F(FormFileTest, SaveKeepsTheOldFilesPermissions) {
+  buildOrders();
+  writeAll(file("orders.json"), "old");
+  ::chmod(file("orders.json").c_str(), 0600);
+  saveFormFile(desk, desk.window("Orders").id, file("orders.json"));
+  struct stat st;
+  ASSERT_EQ(::stat(file("orders.json").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_NE(readAll(file("orders.json")), "old");
+}
+
+TEST_F(FormFileTest, OnlyFormsAndReportsAreSaved) {
+  WinId lib = desk.openDocument("library", "Lib");
+  EXPECT_THROW(saveFormFile(desk, lib, file("lib.json")), FormFileError);
+  EXPECT_FALSE(fs::exists(file("lib.json")));
+}
+
+}  // namespace
+}  // namespace deskside
