@@ -255,6 +255,8 @@ class Desktop : public Host {
   void commitFieldValue(Window& w, Object& o, const std::string& text, bool edit);
   void listMove(Window& w, Object& list, int action);
   Object& needObject(WinId w, ObjId o);
+  /// objectByName the slow way, object by object, for a name the index does not know.
+  std::optional<ObjId> scannedObject(Window& w, const std::string& name);
   Window& needWindow(WinId w);
   void buildToolWindow(Window& w, const ToolWindow& tw);
   void closeWindowNow(Window& w, bool runEvents);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/model/NameIndex.h"
 #include "frame/Host.h"
 #include "frame/ToolWindow.h"
 #include "frame/Value.h"
@@ -107,6 +108,7 @@ struct Window {
   std::optional<std::string> result;  ///< an outside form's result once it is set
   std::uint16_t handle = 0;
   long dialogIndex = -1;  ///< an outside form's entry in the dialog log
+  NameIndex names;  ///< objectByName's tables
 
   Object* find(ObjId o) {
     auto it = objects.find(o);

@@ -2,6 +2,7 @@
 // writing of properties by name with its value texts and refusals.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "desktop/Desktop.h"
 #include "frame/HostArray.h"
@@ -59,6 +60,7 @@ ObjId Desktop::newObject(Window& w, const std::string& cls, const std::string& n
   ObjId id = o.id;
   w.objects.emplace(id, std::move(o));
   if (parent) w.objects.at(parent).children.push_back(id);
+  w.names.added(w, w.objects.at(id));
   if (cls == "TableFrame") {
     ObjId rec = newObject(w, "Record", "", id);
     w.objects.at(rec).props["Size"] = Point{2880, 360};
@@ -105,31 +107,99 @@ std::vector<std::string> Desktop::objectNames(WinId id) {
   return out;
 }
 
+namespace {
+
+/// The object a name means, the host's way: a full name walks down from the form object, child
+/// by child, each step taking the first child of that name; an own name means the first object
+/// of that name in the window's order. no when the index does not know the name; stale when
+/// what it knows has changed behind its back.
+NameIndex::Found indexedObject(Window& w, const std::string& name, const std::function<std::vector<ObjId>()>& order,
+                               ObjId& out) {
+  using Found = NameIndex::Found;
+  if (name.find('.') != std::string::npos) {
+    ObjId cur = w.formObj;
+    bool ok = true;
+    for (std::size_t b = 0;;) {
+      const auto e = name.find('.', b);
+      const std::string part = name.substr(b, e == std::string::npos ? std::string::npos : e - b);
+      ObjId next = 0;
+      const Found f = w.names.child(w, cur, part, next);
+      if (f == Found::stale) return f;
+      if (f == Found::no) {
+        ok = false;
+        break;
+      }
+      cur = next;
+      if (e == std::string::npos) break;
+      b = e + 1;
+    }
+    if (ok && cur != w.formObj) {
+      out = cur;
+      return Found::yes;
+    }
+  }
+  const std::vector<ObjId>* named = nullptr;
+  const Found f = w.names.named(w, name, named);
+  if (f != Found::yes) return f;
+  if (named->size() == 1) {
+    out = named->front();
+    return Found::yes;
+  }
+  // Several objects share the name: the first of them in the window's order is meant.
+  for (ObjId o : order())
+    if (w.objects.at(o).name == name) {
+      out = o;
+      return Found::yes;
+    }
+  return Found::stale;
+}
+
+}  // namespace
+
+std::optional<ObjId> Desktop::scannedObject(Window& w, const std::string& name) {
+  // A full name walks down from the page; an own name is found anywhere.
+  if (name.find('.') != std::string::npos) {
+    ObjId cur = w.formObj;
+    std::size_t b = 0;
+    bool ok = true;
+    while (ok && b <= name.size()) {
+      auto e = name.find('.', b);
+      std::string part = name.substr(b, e == std::string::npos ? std::string::npos : e - b);
+      ok = false;
+      for (ObjId c : w.objects.at(cur).children)
+        if (w.objects.at(c).name == part) {
+          cur = c;
+          ok = true;
+          break;
+        }
+      if (e == std::string::npos) break;
+      b = e + 1;
+    }
+    if (ok && cur != w.formObj) return cur;
+  }
+  for (ObjId o : objectOrder(w))
+    if (w.objects.at(o).name == name) return o;
+  return std::nullopt;
+}
+
 ObjId Desktop::objectByName(WinId id, const std::string& name) {
   Window& w = needWindow(id);
   if (!name.empty()) {
-    // A full name walks down from the page; an own name is found anywhere.
-    if (name.find('.') != std::string::npos) {
-      ObjId cur = w.formObj;
-      std::size_t b = 0;
-      bool ok = true;
-      while (ok && b <= name.size()) {
-        auto e = name.find('.', b);
-        std::string part = name.substr(b, e == std::string::npos ? std::string::npos : e - b);
-        ok = false;
-        for (ObjId c : w.objects.at(cur).children)
-          if (w.objects.at(c).name == part) {
-            cur = c;
-            ok = true;
-            break;
-          }
-        if (e == std::string::npos) break;
-        b = e + 1;
-      }
-      if (ok && cur != w.formObj) return cur;
+    auto order = [&] { return objectOrder(w); };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!w.names.current(w)) w.names.rebuild(w, objectOrder(w));
+      ObjId found = 0;
+      const NameIndex::Found f = indexedObject(w, name, order, found);
+      if (f == NameIndex::Found::yes) return found;
+      if (f == NameIndex::Found::no) break;
+      w.names.invalidate();
     }
-    for (ObjId o : objectOrder(w))
-      if (w.objects.at(o).name == name) return o;
+    // The index knows no such object. Only a change made behind its back could have hidden
+    // one, so the slow way has the last word, and an object it finds makes the index go stale.
+    if (auto found = scannedObject(w, name)) {
+      w.names.invalidate();
+      return *found;
+    }
   }
   raiseHostError(err::peObjectGone, "There is no object named \"" + name + "\" on \"" + w.title + "\"");
 }
@@ -356,6 +426,7 @@ void Desktop::setProperty(WinId wid, ObjId oid, const std::string& name, const s
   if (is(n, "Name")) {
     if (isBlank(text) || text.find('.') != std::string::npos) invalid("a name must not be blank or hold a \".\"");
     o.name = text;
+    w.names.invalidate();
     return;
   }
   if (is(n, "Title")) {
@@ -520,6 +591,7 @@ void Desktop::deleteObject(const std::string& title, const std::string& obj) {
     for (ObjId c : w.objects.at(gone[i]).children) gone.push_back(c);
   Object& parent = w.objects.at(o.parent);
   std::erase(parent.children, o.id);
+  w.names.invalidate();
   for (ObjId g : gone) {
     std::erase(w.selection, g);
     if (w.focus == g) w.focus = 0;

@@ -1,0 +1,100 @@
+// Form.(name) through the desktop's name index: the same answers as a walk over the objects,
+// before and after objects are added, renamed and deleted, also when a name is changed behind
+// the index's back.
+#include <gtest/gtest.h>
+
+#include "frame/HostError.h"
+#include "tests/support/DesktopFixture.h"
+
+namespace deskside {
+namespace {
+
+using testing::DesktopTest;
+
+class ObjectNamesTest : public DesktopTest {
+ protected:
+  ObjectNamesTest() { desk.openDocument("form", "F"); }
+  ObjId add(const std::string& cls, const std::string& name, const std::string& in = "") {
+    return desk.addObject("F", cls, name, in, {});
+  }
+  /// The full name of the object a name reaches, or "none".
+  std::string reach(const std::string& name) {
+    Window& w = desk.window("F");
+    try {
+      return desk.fullName(w, w.objects.at(desk.objectByName(w.id, name)));
+    } catch (const HostError&) {
+      desk.errorClear();
+      return "none";
+    }
+  }
+};
+
+TEST_F(ObjectNamesTest, FullAndOwnNamesReachTheirObjects) {
+  add("Box", "box");
+  add("Field", "field", "box");
+  add("TableFrame", "tf");
+  const struct {
+    const char* name;
+    const char* reached;
+  } cases[] = {
+      {"#Page2", "#Page2"},
+      {"#Page2.box", "#Page2.box"},
+      {"#Page2.box.field", "#Page2.box.field"},
+      {"field", "#Page2.box.field"},
+      {"#Page2.tf.#Record6", "#Page2.tf.#Record6"},
+      {"#Record6", "#Page2.tf.#Record6"},
+      {"#Page2.field", "none"},
+      {"box.field", "none"},
+      {"#Page2.box.", "none"},
+      {".box", "none"},
+      {"#Form1", "none"},
+      {"", "none"},
+      {"nothing", "none"},
+  };
+  for (auto& c : cases) EXPECT_EQ(reach(c.name), c.reached) << c.name;
+}
+
+// Siblings of one name: a full name means the first of them. Objects of one own name in
+// different containers: the own name means the first in the window's order, even when it was
+// added last.
+TEST_F(ObjectNamesTest, ARepeatedNameMeansTheFirstInTheWindowsOrder) {
+  add("Box", "a");
+  add("Box", "b");
+  add("Field", "x", "b");
+  EXPECT_EQ(reach("x"), "#Page2.b.x");
+  add("Field", "x", "a");
+  EXPECT_EQ(reach("x"), "#Page2.a.x");
+  add("Field", "x", "a");
+  EXPECT_EQ(reach("#Page2.a.x"), "#Page2.a.x");
+  Window& w = desk.window("F");
+  EXPECT_EQ(desk.objectByName(w.id, "#Page2.a.x"), 6) << "the first of the two siblings";
+}
+
+TEST_F(ObjectNamesTest, RenamedAndDeletedObjectsAreReachedByWhatTheyAreNow) {
+  add("Box", "box");
+  add("Field", "field", "box");
+  EXPECT_EQ(reach("#Page2.box.field"), "#Page2.box.field");
+  desk.setProp("F", "box", "Name", "frame");
+  EXPECT_EQ(reach("#Page2.box.field"), "none");
+  EXPECT_EQ(reach("#Page2.frame.field"), "#Page2.frame.field");
+  EXPECT_EQ(reach("box"), "none");
+  desk.deleteObject("F", "frame");
+  EXPECT_EQ(reach("field"), "none");
+  EXPECT_EQ(reach("frame"), "none");
+  add("Box", "frame");
+  EXPECT_EQ(reach("frame"), "#Page2.frame");
+}
+
+TEST_F(ObjectNamesTest, ANameChangedBehindTheIndexsBackIsStillReachedRightly) {
+  ObjId box = add("Box", "box");
+  add("Field", "field", "box");
+  EXPECT_EQ(reach("#Page2.box.field"), "#Page2.box.field");
+  desk.window("F").objects.at(box).name = "frame";
+  EXPECT_EQ(reach("#Page2.box.field"), "none");
+  EXPECT_EQ(reach("box"), "none");
+  EXPECT_EQ(reach("#Page2.frame.field"), "#Page2.frame.field");
+  EXPECT_EQ(reach("frame"), "#Page2.frame");
+}
+
+}  // namespace
+}  // namespace deskside
