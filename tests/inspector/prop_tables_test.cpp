@@ -38,6 +38,23 @@ class PropTablesTest : public DesktopTest {
   }
 };
 
+/// Every class name the host reports for an object, with the class table it follows: each
+/// class by its own name, and the form object of a running form or report by the name of its
+/// view ("FormData", "ReportPrint", "ReportData").
+std::map<std::string, const ClassDef*> reportedClasses(Desktop& desk) {
+  std::map<std::string, const ClassDef*> out;
+  for (const ClassDef& c : desk.model().classes()) out[c.name] = &c;
+  const struct {
+    const char* kind;
+    const char* mode;
+  } views[] = {{"form", "run"}, {"report", "print"}, {"report", "data"}};
+  for (const auto& v : views) {
+    Window& w = desk.window(desk.openDocument(v.kind, std::string("View ") + v.kind + v.mode, v.mode));
+    out[desk.getPropertyAsString(w.id, w.formObj, "Class")] = desk.model().cls(w.formObject().cls);
+  }
+  return out;
+}
+
 std::string letter(Access a) {
   return a == Access::ReadWrite ? "B" : a == Access::ReadOnly ? "W" : "";
 }
@@ -59,6 +76,7 @@ TEST_F(PropTablesTest, ClassTablesMatchTheHostClassTable) {
       {"EXCLUS50", v50, {"Readonly 50"}},
       {"EXCLUS45", v45, {"Readonly 45"}},
   };
+  const auto classes = reportedClasses(desk);
   std::set<std::pair<std::string, std::string>> listed;
   for (const Table& t : tables) {
     std::vector<std::string> fields;
@@ -69,19 +87,19 @@ TEST_F(PropTablesTest, ClassTablesMatchTheHostClassTable) {
     EXPECT_EQ(fields, expectFields) << t.name;
     for (const Record& r : rows) {
       const std::string where = std::string(t.name) + " " + r.at("ClassName") + "." + r.at("PropertyName");
-      const ClassDef* cls = desk.model().cls(r.at("ClassName"));
-      ASSERT_NE(cls, nullptr) << where;
+      ASSERT_TRUE(classes.count(r.at("ClassName"))) << where << ": the host reports no such class";
+      const ClassDef* cls = classes.at(r.at("ClassName"));
       const PropDef* p = nullptr;
       for (const auto& candidate : cls->props)
         if (candidate.name == r.at("PropertyName")) p = &candidate;
       ASSERT_NE(p, nullptr) << where << ": the class has no such property";
       EXPECT_EQ(p->versions, t.versions) << where << ": listed in the wrong version table";
       for (const auto& f : t.accessFields) EXPECT_EQ(r.at(f), letter(p->access)) << where << " " << f;
-      EXPECT_TRUE(listed.insert({cls->name, p->name}).second) << where << ": listed twice";
+      EXPECT_TRUE(listed.insert({r.at("ClassName"), p->name}).second) << where << ": listed twice";
     }
   }
-  for (const ClassDef& c : desk.model().classes())
-    for (const PropDef& p : c.props) EXPECT_TRUE(listed.count({c.name, p.name})) << c.name << "." << p.name << " has no row";
+  for (const auto& [name, c] : classes)
+    for (const PropDef& p : c->props) EXPECT_TRUE(listed.count({name, p.name})) << name << "." << p.name << " has no row";
 }
 
 // The two classes whose sheets are written down as the reference for the tables.
