@@ -262,4 +262,16 @@ R::Check R::expRows(const Args& a) {
   }
 }
 
+R::Check R::expReadable(const Args& a) {
+  bool want = a.either(1, "yes", "no");
+  std::string found = "yes";
+  try {
+    desk_.data().recordCount(a[0]);
+  } catch (const HostError& e) {
+    desk_.errorClear();
+    found = "no (" + hostErrorText(e) + ")";
+  }
+  return {want == (found == "yes"), "readable " + yesNo(want), found};
+}
+
 }  // namespace deskside::app

@@ -102,6 +102,7 @@ const std::vector<R::ExpectDef>& R::expectations() {
       {"windows", "expect windows [TITLE...]", "the document windows, front-most first", 0, -1, &R::expWindows},
       {"file", "expect file PATH yes|no", "the table file exists", 2, 2, &R::expFile},
       {"rows", "expect rows PATH N", "the table holds N records", 2, 2, &R::expRows},
+      {"readable", "expect readable PATH yes|no", "the table opens and its records can be read", 2, 2, &R::expReadable},
   };
   return table;
 }

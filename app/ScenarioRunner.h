@@ -168,6 +168,7 @@ class ScenarioRunner {
   Check expWindows(const Args&);
   Check expFile(const Args&);
   Check expRows(const Args&);
+  Check expReadable(const Args&);
 
   Desktop& desk_;
   std::ostream& out_;
