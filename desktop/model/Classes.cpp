@@ -6,6 +6,7 @@
 //   Name      read/write, both versions      Name!   read-only
 //   Name^     write-only                     Name%   every read fails inside the host
 //   Name~     can't be accessed in design    @5 / @4 after a name: that version only
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -320,22 +321,39 @@ PropType typeOf(char c) {
 
 }  // namespace
 
+namespace {
+
+// Host names are plain ASCII. Folding A-Z here rather than through the C library spares a call
+// per character, and every property read or write compares names a few dozen times.
+char fold(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
 std::string lower(const std::string& s) {
   std::string r = s;
-  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (char& c : r) c = fold(c);
   return r;
 }
 
+bool sameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (fold(a[i]) != fold(b[i])) return false;
+  return true;
+}
+
 bool CaseLess::operator()(const std::string& a, const std::string& b) const {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-  });
+  const std::size_t n = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const char x = fold(a[i]), y = fold(b[i]);
+    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+  }
+  return a.size() < b.size();
 }
 
 const PropDef* ClassDef::find(const std::string& prop) const {
-  CaseLess less;
   for (auto& p : props)
-    if (!less(p.name, prop) && !less(prop, p.name)) return &p;
+    if (sameName(p.name, prop)) return &p;
   return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "desktop/model/NameIndex.h"
@@ -43,6 +44,8 @@ struct Constant {
 
 /// Lower-case copy, for case-insensitive names.
 std::string lower(const std::string& s);
+/// Whether two names are the same but for case.
+bool sameName(std::string_view a, std::string_view b);
 
 struct CaseLess {
   bool operator()(const std::string& a, const std::string& b) const;

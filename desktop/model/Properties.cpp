@@ -13,7 +13,7 @@ namespace deskside {
 
 namespace {
 
-bool is(const std::string& a, const char* b) { return lower(a) == lower(std::string(b)); }
+bool is(const std::string& a, const char* b) { return sameName(a, b); }
 
 /// Names the host answers for every object whatever its class table says.
 bool special(const Object& o, const std::string& n) {
