@@ -1,0 +1,10 @@
+// The Bindlet window's objects at their places, in twips relative to their containers.
+#pragma once
+
+#include "frame/ToolWindow.h"
+
+namespace deskside {
+
+ToolLayout bindletLayout();
+
+}  // namespace deskside
