@@ -268,10 +268,22 @@ void Desktop::dataModel(const std::string& title, const std::vector<std::string>
   for (auto& t : tables) w.dataModel.push_back(t);
 }
 
+namespace {
+/// A data-model table's name after its ":ALIAS:", or the whole name when it has none.
+std::string withoutAlias(const std::string& table) {
+  if (table.size() > 1 && table[0] == ':')
+    if (auto end = table.find(':', 1); end != std::string::npos) return table.substr(end + 1);
+  return table;
+}
+}  // namespace
+
 bool Desktop::dmHasTable(WinId id, const std::string& table) {
   Window& w = needWindow(id);
+  // A name without an alias also finds a table added under its alias: the file name is what
+  // the form's data model is asked about, and it holds tables by their full names.
+  const bool bare = withoutAlias(table) == table;
   for (auto& t : w.dataModel)
-    if (lower(t) == lower(table)) return true;
+    if (lower(t) == lower(table) || (bare && lower(withoutAlias(t)) == lower(table))) return true;
   return false;
 }
 
