@@ -43,6 +43,9 @@ struct DialogRecord {
   std::string text;
   std::vector<std::string> entries;  ///< popup entries
   bool checked = false;
+  /// An "error" box the host showed for a HostError that no handler trapped (it escaped the
+  /// handler), as against the error stack a tool showed with errorShow.
+  bool escaped = false;
 };
 
 struct DesktopOptions {
@@ -86,6 +89,13 @@ class Desktop : public Host {
   void refuse(const std::string& title, const std::string& obj, const std::string& prop, bool refuse);
   /// Opens a tool window (already built); its start-up runs at once. Returns the window.
   WinId openTool(const std::string& deliverable, std::unique_ptr<Tool> tool);
+  /// The tool behind an open tool window, by deliverable; nullptr when none is open. For
+  /// read-only checks of a tool's state from outside (the soak); gestures go through the
+  /// desktop as for any window.
+  const Tool* openedTool(const std::string& deliverable) const {
+    auto it = tools_.find(deliverable);
+    return it == tools_.end() ? nullptr : it->second.get();
+  }
 
   // gestures on any window (tool windows mostly)
   void click(const std::string& title, const std::string& obj, long line, bool ctrl, bool shift);

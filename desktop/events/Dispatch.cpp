@@ -22,7 +22,9 @@ void Desktop::guard(const std::function<void()>& body) {
   } catch (const HostError& e) {
     // An error that no handler trapped: the host shows it, as it would a failed method.
     errors_.clear();
-    logDialog({"error", "Error", e.text, {}, false});
+    DialogRecord r{"error", "Error", e.text, {}, false};
+    r.escaped = true;
+    logDialog(std::move(r));
   }
 }
 
