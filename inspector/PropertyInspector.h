@@ -130,6 +130,9 @@ class PropertyInspector : public ToolFrame {
 
   /// The layout this window was built from.
   const InspectorWindow& layoutWindow() const { return window_; }
+  /// The page state, read-only, for checks from outside the window (the soak compares the
+  /// per-line arrays with the property list).
+  const FirstPage_PAGE& pageState() const { return page_; }
 
  private:
   void bindObjects();
