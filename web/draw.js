@@ -22,7 +22,7 @@ const Draw = (() => {
 
   function fontOf(o, e) {
     if (!o.font) return;
-    e.style.fontFamily = `"${o.font.family}", Arial, sans-serif`;
+    e.style.fontFamily = `"${o.font.family}", ${o.font.fixed ? 'monospace' : 'Arial, sans-serif'}`;
     e.style.fontSize = `${o.font.px}px`;
     e.style.color = o.font.color === 'none' ? '' : o.font.color;
     e.style.fontWeight = o.font.bold ? 'bold' : '';

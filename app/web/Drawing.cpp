@@ -56,9 +56,7 @@ std::string fieldKindName(FieldKind k) {
 }
 
 void styleOf(Desktop& desk, const Object& o, DrawnObject& d) {
-  const bool transparentByDefault = o.cls == "Text" || o.cls == "Line" || o.cls == "List";
   d.fill = hasProp(o, "Color") ? cssColor(intProp(o, "Color", kTransparent)) : "none";
-  if (transparentByDefault && !hasProp(o, "Color")) d.fill = "none";
   if (o.cls == "Text" && textProp(o, "Translucent") == "True") d.fill = "none";
 
   d.stroke = "none";
@@ -71,9 +69,18 @@ void styleOf(Desktop& desk, const Object& o, DrawnObject& d) {
       if (style == "DottedFrame") d.dash = "1 2";
     }
   } else if (o.cls == "Line" || o.cls == "Ellipse") {
-    d.stroke = cssColor(intProp(o, "Line.Color", intProp(o, "Color", 0)));
-    d.strokePx = std::max(1.0, double(intProp(o, "Line.Thickness", 15)) / kTwipsPerPixel);
-    if (o.cls == "Line") d.fill = "none";
+    // A line is drawn in its Color with Thickness and LineStyle; an ellipse's outline has
+    // the Line.* properties and its Color fills it.
+    const bool line = o.cls == "Line";
+    std::string style = constantProp(desk, o, line ? "LineStyle" : "Line.LineStyle", "LineStyles");
+    if (style != "NoLine") {
+      d.stroke = cssColor(intProp(o, line ? "Color" : "Line.Color", 0));
+      d.strokePx = std::max(1.0, double(intProp(o, line ? "Thickness" : "Line.Thickness", 15)) / kTwipsPerPixel);
+      if (style == "DashedLine") d.dash = "4 2";
+      if (style == "DottedLine") d.dash = "1 2";
+      if (style == "DashDotLine") d.dash = "4 2 1 2";
+    }
+    if (line) d.fill = "none";
   } else if (o.cls == "Button") {
     d.stroke = "#808080";
     d.strokePx = 1;
@@ -81,6 +88,7 @@ void styleOf(Desktop& desk, const Object& o, DrawnObject& d) {
 
   if (hasProp(o, "Font.Typeface")) {
     d.fontFamily = textProp(o, "Font.Typeface");
+    d.fixedPitch = fixedPitchFace(d.fontFamily);
     // Points to pixels: 20 twips a point.
     d.fontPx = double(intProp(o, "Font.Size", 10)) * 20.0 / kTwipsPerPixel;
     d.fontColor = cssColor(intProp(o, "Font.Color", 0));
@@ -94,6 +102,17 @@ void styleOf(Desktop& desk, const Object& o, DrawnObject& d) {
 }
 
 }  // namespace
+
+bool fixedPitchFace(const std::string& face) {
+  // The faces a form of this host may name whose letters all have one width; a browser or SVG
+  // viewer without them falls back to its own fixed-pitch face, so columns still line up.
+  static const char* const faces[] = {"letter gothic", "courier", "fixedsys", "terminal", "lucida console",
+                                      "consolas", "monospace", "andale mono"};
+  const std::string f = lower(face);
+  for (const char* x : faces)
+    if (f.find(x) != std::string::npos) return true;
+  return false;
+}
 
 std::string cssColor(std::int64_t c) {
   if (c == kTransparent || c < 0) return "none";

@@ -32,6 +32,7 @@ struct DrawnObject {
   double strokePx = 0;
   std::string dash;         ///< SVG/CSS dash pattern, "" for solid
   std::string fontFamily;
+  bool fixedPitch = false;  ///< a face whose letters share one width (fixedPitchFace)
   double fontPx = 0;
   std::string fontColor;
   bool bold = false, italic = false, underline = false;
@@ -49,6 +50,10 @@ std::vector<DrawnObject> drawWindow(Desktop& desk, Window& w);
 
 /// A host colour (0x00BBGGRR, or the Transparent constant) as CSS: "#rrggbb" or "none".
 std::string cssColor(std::int64_t hostColor);
+
+/// Whether a typeface is one of fixed pitch (Letter Gothic, Courier, ...), so that a drawing
+/// falls back to a fixed-pitch face rather than a proportional one.
+bool fixedPitchFace(const std::string& face);
 
 /// The client area's size in twips: the window's place, grown to hold the page.
 Box clientBox(Desktop& desk, Window& w);

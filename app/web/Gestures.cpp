@@ -1,5 +1,7 @@
 #include "app/web/Gestures.h"
 
+#include <algorithm>
+
 #include "app/web/ToolCatalogue.h"
 #include "desktop/windows/FormFile.h"
 
@@ -92,11 +94,20 @@ void openToolWindow(Desktop& desk, const std::string& deliverable) {
   if (!desk.windowAlive(id)) return;
   Window& w = desk.window(id);
   if (w.place.x == 0 && w.place.y == 0) {
-    // Tools stand to the right of the forms, each a little below the one opened before.
-    long others = 0;
-    for (WinId o : desk.windowOrder())
-      if (o != id && desk.window(o).isTool) ++others;
-    desk.setWindowPosition(id, {10800 + 450 * others, 300 + 450 * others, w.place.w, w.place.h});
+    // Tools stand in a row to the right of everything open; where the row would run off a
+    // wide screen (1600 pixels), they are stacked a little below one another instead.
+    constexpr long kScreenWidth = 24000;
+    long right = 0, others = 0;
+    for (WinId o : desk.windowOrder()) {
+      if (o == id) continue;
+      Window& other = desk.window(o);
+      if (other.kind == "outside" || other.kind == "toplevel") continue;
+      right = std::max(right, other.place.x + other.place.w);
+      if (other.isTool) ++others;
+    }
+    WindowPlace p{right + 150, 300, w.place.w, w.place.h};
+    if (p.x + p.w > kScreenWidth) p = {std::max(0L, kScreenWidth - p.w - 450 * (others + 1)), 300 + 450 * others, p.w, p.h};
+    desk.setWindowPosition(id, p);
   }
 }
 

@@ -20,7 +20,8 @@ json objectJson(const DrawnObject& d) {
             {"dash", d.dash},     {"align", d.align},     {"text", d.text}};
   if (!d.fontFamily.empty())
     o["font"] = {{"family", d.fontFamily}, {"px", d.fontPx}, {"color", d.fontColor},
-                 {"bold", d.bold},         {"italic", d.italic}, {"underline", d.underline}};
+                 {"bold", d.bold},         {"italic", d.italic}, {"underline", d.underline},
+                 {"fixed", d.fixedPitch}};
   if (!d.fieldKind.empty()) o["kind"] = d.fieldKind;
   if (!d.options.empty()) o["options"] = d.options;
   if (d.cls == "List") {

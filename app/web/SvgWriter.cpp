@@ -37,7 +37,7 @@ std::string paint(const DrawnObject& d) {
 std::string fontAttrs(const DrawnObject& d) {
   std::string family = d.fontFamily.empty() ? "Arial" : d.fontFamily;
   double size = d.fontPx > 0 ? d.fontPx : 13.33;
-  std::string s = " font-family=\"" + xmlEscape(family) + ", sans-serif\" font-size=\"" + num(size) + "\" fill=\"" +
+  std::string s = " font-family=\"" + xmlEscape(family) + (d.fixedPitch ? ", monospace" : ", sans-serif") + "\" font-size=\"" + num(size) + "\" fill=\"" +
                   (d.fontColor.empty() || d.fontColor == "none" ? "#000000" : d.fontColor) + "\"";
   if (d.bold) s += " font-weight=\"bold\"";
   if (d.italic) s += " font-style=\"italic\"";

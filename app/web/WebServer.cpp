@@ -92,6 +92,8 @@ void WebServer::routes() {
     res.set_content(std::string(a->body), std::string(a->type));
   });
 
+  http_->Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+
   http_->Get("/state", [this](const httplib::Request&, httplib::Response& res) {
     auto [version, text] = desk_.board().current();
     res.set_header("X-Snapshot-Version", std::to_string(version));

@@ -1,0 +1,231 @@
+// The web desktop end to end over HTTP: what is refused, the built-in files, a gesture going
+// through the desktop's thread into the snapshot, a question waiting on the page's answer
+// while the server goes on answering, and the clipboard handed to the page.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <fstream>
+#include <thread>
+
+#include "app/web/WebDesktop.h"
+#include "app/web/WebServer.h"
+#include "frame/Clipboard.h"
+#include "frame/Interaction.h"
+#include "tests/support/DesktopFixture.h"
+
+namespace deskside::web {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+/// A tool window with two buttons: one asks a question and reports the answer on the status
+/// line, one puts a text on the clipboard.
+class AskTool : public Tool {
+ public:
+  ToolWindow build() override {
+    ToolWindow w;
+    w.layout.title = "Asker";
+    w.layout.width = w.layout.pageWidth = 3000;
+    w.layout.height = w.layout.pageHeight = 1500;
+    w.layout.objects.push_back(LayoutObject::placed("Button", "ask", "", 150, 150, 1200, 400));
+    w.layout.objects.back().text = "Ask";
+    w.layout.objects.push_back(LayoutObject::placed("Button", "copy", "", 1500, 150, 1200, 400));
+    w.layout.objects.back().text = "Copy";
+    w.on("ask", EventKind::pushButton, [](Event&) { message("answered " + msgQuestion("Sure?", "Really do it?")); });
+    w.on("copy", EventKind::pushButton, [](Event&) { writeToClip("setPosition(1,2,3,4)"); });
+    return w;
+  }
+};
+
+const char* kForm = R"json({
+  "format": 1, "kind": "form", "title": "Orders", "mode": "design",
+  "position": {"x": 0, "y": 0, "w": 6000, "h": 4500},
+  "object": {"class": "Form", "name": "#Form1", "children": [
+    {"class": "Page", "name": "#Page2", "children": [
+      {"class": "Field", "name": "OrderNo", "properties": {"Position": "(300,300)"}}
+    ]}
+  ]}
+})json";
+
+class WebServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(tmp.path() / "forms");
+    std::ofstream(tmp.path() / "forms" / "orders.json") << kForm;
+    WebDesktopOptions o;
+    o.desktop.workDir = tmp.path() / "work";
+    fs::create_directories(o.desktop.workDir);
+    o.files = {tmp.path() / "forms" / "orders.json"};
+    o.dirs = {tmp.path() / "forms"};
+    o.setup = [](Desktop& d) { d.openTool("ASKER", std::make_unique<AskTool>()); };
+    desk = std::make_unique<WebDesktop>(o);
+    server = std::make_unique<WebServer>(*desk, token);
+    port = server->bind(0);
+    ASSERT_GT(port, 0);
+    desk->start();
+    listener = std::thread([this] { server->listen(); });
+    client = std::make_unique<httplib::Client>("127.0.0.1", port);
+    for (int i = 0; i < 200 && !client->Get("/favicon.ico?token=" + token); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  void TearDown() override {
+    server->stop();
+    listener.join();
+    desk->stop();
+  }
+
+  httplib::Headers withToken() const { return {{"X-Deskside-Token", token}}; }
+
+  json state() {
+    auto r = client->Get("/state", withToken());
+    EXPECT_TRUE(r);
+    return r ? json::parse(r->body) : json();
+  }
+
+  /// Polls the snapshot until pred holds (the desktop's thread works on its own time).
+  json waitFor(const std::function<bool(const json&)>& pred) {
+    for (int i = 0; i < 500; ++i) {
+      json s = state();
+      if (pred(s)) return s;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "the snapshot never came: " << state().dump();
+    return state();
+  }
+
+  int post(const std::string& path, const json& body) {
+    auto r = client->Post(path, withToken(), body.dump(), "application/json");
+    return r ? r->status : -1;
+  }
+
+  static const json* window(const json& s, const std::string& title) {
+    for (const json& w : s["desk"]["windows"])
+      if (w["title"] == title) return &w;
+    return nullptr;
+  }
+
+  testing::TempDir tmp;
+  std::string token = "00112233445566778899aabbccddeeff";
+  std::unique_ptr<WebDesktop> desk;
+  std::unique_ptr<WebServer> server;
+  std::unique_ptr<httplib::Client> client;
+  std::thread listener;
+  int port = 0;
+};
+
+TEST_F(WebServerTest, RefusesRequestsWithoutTheTokenOrFromElsewhere) {
+  struct Case {
+    std::string path;
+    httplib::Headers headers;
+    int status;
+  };
+  const std::string cookie = "deskside_token_" + std::to_string(port) + "=" + token;
+  const Case cases[] = {
+      {"/", {}, 403},
+      {"/state", {}, 403},
+      {"/events", {}, 403},
+      {"/assets/app.js", {}, 403},
+      {"/?token=wrong", {}, 403},
+      {"/?token=" + token, {}, 200},
+      {"/state", {{"Cookie", cookie}}, 200},
+      {"/state", {{"X-Deskside-Token", token}, {"Origin", "http://evil.example"}}, 403},
+      {"/state", {{"X-Deskside-Token", token}, {"Host", "evil.example:" + std::to_string(port)}}, 403},
+      {"/assets/app.js?token=" + token, {}, 200},
+      {"/assets/style.css?token=" + token, {}, 200},
+      {"/assets/nothing.js?token=" + token, {}, 404},
+      {"/assets/..%2FCMakeLists.txt?token=" + token, {}, 404},
+      {"/../CMakeLists.txt?token=" + token, {}, 404},
+      {"/CMakeLists.txt?token=" + token, {}, 404},
+  };
+  for (const Case& c : cases) {
+    auto r = client->Get(c.path, c.headers);
+    ASSERT_TRUE(r) << c.path;
+    EXPECT_EQ(r->status, c.status) << c.path;
+  }
+  auto gesture = client->Post("/gesture", R"({"op":"front","title":"Orders"})", "application/json");
+  ASSERT_TRUE(gesture);
+  EXPECT_EQ(gesture->status, 403);
+}
+
+TEST_F(WebServerTest, ThePageSetsTheTokenCookieAndIsServedFromBuiltInFiles) {
+  auto r = client->Get("/?token=" + token);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->get_header_value("Set-Cookie"),
+            "deskside_token_" + std::to_string(port) + "=" + token + "; Path=/; HttpOnly; SameSite=Strict");
+  EXPECT_NE(r->body.find("/assets/app.js"), std::string::npos);
+  EXPECT_NE(r->get_header_value("Content-Security-Policy").find("default-src 'self'"), std::string::npos);
+}
+
+TEST_F(WebServerTest, GesturesRunInOrderAndShowInTheSnapshot) {
+  json s = state();
+  ASSERT_TRUE(window(s, "Orders"));
+  EXPECT_EQ((*window(s, "Orders"))["file"], fs::weakly_canonical(tmp.path() / "forms" / "orders.json").string());
+  json batch = json::array({{{"op", "select"}, {"title", "Orders"}, {"objs", {"OrderNo"}}},
+                            {{"op", "place"}, {"title", "Orders"}, {"objs", {{{"obj", "OrderNo"}, {"x", 600}, {"y", 450}}}}}});
+  EXPECT_EQ(post("/gesture", batch), 202);
+  s = waitFor([](const json& s) {
+    const json* w = window(s, "Orders");
+    return w && w->at("selection") == json::array({"#Page2.OrderNo"}) && w->at("objects")[1]["rel"] == json::array({600, 450});
+  });
+  // A gesture that cannot be carried out comes back as a notice, and the desktop goes on.
+  EXPECT_EQ(post("/gesture", {{"op", "select"}, {"title", "Nowhere"}, {"objs", json::array()}}), 202);
+  s = waitFor([](const json& s) { return s["ui"]["notice"]["text"] == "no window titled \"Nowhere\""; });
+  EXPECT_EQ(post("/gesture", "not a gesture"), 400);
+}
+
+TEST_F(WebServerTest, AQuestionWaitsForThePageWhileTheServerGoesOn) {
+  EXPECT_EQ(post("/gesture", {{"op", "press"}, {"title", "Asker"}, {"obj", "ask"}}), 202);
+  json s = waitFor([](const json& s) { return !s["ui"]["dialog"].is_null(); });
+  const json& d = s["ui"]["dialog"];
+  EXPECT_EQ(d["kind"], "answer");
+  EXPECT_EQ(d["title"], "Sure?");
+  EXPECT_EQ(d["text"], "Really do it?");
+  // The desktop's thread waits; the server still answers, and refuses a malformed answer.
+  EXPECT_EQ(post("/answer", {{"id", d["id"]}, {"words", {"Maybe"}}}), 409);
+  EXPECT_EQ(post("/answer", {{"id", 9999}, {"words", {"Yes"}}}), 409);
+  EXPECT_EQ(post("/answer", {{"id", d["id"]}, {"words", {"Yes"}}}), 200);
+  s = waitFor([](const json& s) { return s["desk"]["status"] == "answered Yes"; });
+  EXPECT_TRUE(s["ui"]["dialog"].is_null());
+  // Dismissed, a question is answered No.
+  EXPECT_EQ(post("/gesture", {{"op", "press"}, {"title", "Asker"}, {"obj", "ask"}}), 202);
+  s = waitFor([](const json& s) { return !s["ui"]["dialog"].is_null(); });
+  EXPECT_EQ(post("/answer", {{"id", s["ui"]["dialog"]["id"]}, {"dismiss", true}}), 200);
+  waitFor([](const json& s) { return s["desk"]["status"] == "answered No"; });
+}
+
+TEST_F(WebServerTest, ClipboardWritesAndBoxesReachThePage) {
+  EXPECT_EQ(post("/gesture", {{"op", "press"}, {"title", "Asker"}, {"obj", "copy"}}), 202);
+  waitFor([](const json& s) { return s["ui"]["clipboard"]["text"] == "setPosition(1,2,3,4)"; });
+  EXPECT_EQ(post("/gesture", {{"op", "openForm"}, {"path", (tmp.path() / "orders.json").string()}}), 202);
+  json s = waitFor([](const json& s) { return s["ui"]["notice"]["seq"] != 0; });
+  EXPECT_NE(s["ui"]["notice"]["text"].get<std::string>().find("not a form file in a directory"), std::string::npos);
+}
+
+TEST_F(WebServerTest, TheEventStreamSendsTheSnapshotAndItsChanges) {
+  std::vector<std::string> events;
+  httplib::Client sse("127.0.0.1", port);
+  sse.set_read_timeout(std::chrono::seconds(10));
+  std::thread mover([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    post("/gesture", {{"op", "select"}, {"title", "Orders"}, {"objs", {"OrderNo"}}});
+  });
+  std::string buffer;
+  sse.Get("/events?token=" + token, [&](const char* data, std::size_t n) {
+    buffer.append(data, n);
+    for (auto end = buffer.find("\n\n"); end != std::string::npos; end = buffer.find("\n\n")) {
+      std::string ev = buffer.substr(0, end);
+      buffer.erase(0, end + 2);
+      if (ev.rfind("id: ", 0) == 0) events.push_back(ev);
+    }
+    return events.size() < 2;  // the first snapshot, then the one with the selection
+  });
+  mover.join();
+  ASSERT_EQ(events.size(), 2u);
+  auto body = [](const std::string& ev) { return json::parse(ev.substr(ev.find("data: ") + 6)); };
+  EXPECT_EQ((*window(body(events[0]), "Orders"))["selection"], json::array());
+  EXPECT_EQ((*window(body(events[1]), "Orders"))["selection"], json::array({"#Page2.OrderNo"}));
+}
+
+}  // namespace
+}  // namespace deskside::web
