@@ -90,9 +90,10 @@ void Desktop::leaveDispatch(WinId saved) {
 
 WinId Desktop::openTool(const std::string& deliverable, std::unique_ptr<Tool> tool) {
   ToolWindow tw = tool->build();
-  if (findWindow(tw.layout.title) && findWindow(tw.layout.title)->isTool &&
-      findWindow(tw.layout.title)->deliverable == deliverable)
-    throw DesktopError(deliverable + " is open already");
+  // Tools of different deliverables may share a title (the inspector's three layouts), so
+  // an open deliverable is looked for among all tool windows, not by the title.
+  for (const auto& [id, open] : windows_)
+    if (open->isTool && open->deliverable == deliverable) throw DesktopError(deliverable + " is open already");
   auto w = std::make_unique<Window>();
   w->id = nextWin_++;
   w->handle = static_cast<std::uint16_t>(0x100 + w->id);
