@@ -165,5 +165,17 @@ TEST_F(WindowTest, CloseAndReopen) {
   EXPECT_EQ(header(), " #Form1  Form");
 }
 
+// All three layouts share the title "Properties": a deliverable already open is refused even
+// when another inspector's window is the first of that title.
+TEST_F(WindowTest, OpeningAnOpenLayoutAgainIsRefused) {
+  openInspector();
+  openInspector(InspectorLayout::insp800, "INSP800");
+  EXPECT_THROW(openInspector(InspectorLayout::insp800, "INSP800"), DesktopError);
+  EXPECT_THROW(openInspector(), DesktopError);
+  desk.openDocument("form", "Orders");
+  tick();
+  EXPECT_EQ(text("INSP800", "currentObject#TEXT"), " #Form1  Form");
+}
+
 }  // namespace
 }  // namespace deskside
