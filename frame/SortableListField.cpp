@@ -179,9 +179,12 @@ void insertionSortItems(std::vector<String>& a) {
   const std::size_t n = a.size();
   for (std::size_t lo = 0; lo < n; lo += run) insertionSortRun(a, lo, std::min(lo + run, n));
   for (std::size_t width = run; width < n; width *= 2)
-    for (std::size_t lo = 0; lo + width < n; lo += 2 * width)
+    for (std::size_t lo = 0; lo + width < n; lo += 2 * width) {
+      // Two runs already in order need no merge, so a sorted list costs one pass.
+      if (!(a[lo + width] < a[lo + width - 1])) continue;
       std::inplace_merge(a.begin() + static_cast<long>(lo), a.begin() + static_cast<long>(lo + width),
                          a.begin() + static_cast<long>(std::min(lo + 2 * width, n)));
+    }
 }
 
 void quickSortItems(std::vector<String>& a) {
