@@ -139,6 +139,8 @@ class PropertyInspector : public ToolFrame {
   void openReferenceTables();
   bool trackSubject();
   void failurePath();
+  /// Finds the inspected object, examines it, and sets the mode light and kind picture.
+  void examineSubject(bool running, bool report);
   void followArrivedObject();
   void unknownClass(const String& cls);
   void listRecords(TCursor& tc, const UIObject& obj, const char* readField, long& n);

@@ -108,44 +108,23 @@ void PropertyInspector::unknownClass(const String& cls) {
   if (page_.timerActive) startTimer();
 }
 
-void PropertyInspector::formDesignCM() {
-  chooseSelectedCM();
+void PropertyInspector::examineSubject(bool running, bool report) {
+  // A subject being designed is inspected by its selection; a running one by the
+  // "ObjectPolled" setting.
+  if (running && !testSelect_FORM_LOGICAL) followArrivedObject();
+  else chooseSelectedCM();
   examinePropertiesCM();
   RunLightColor();
-  formNotice();
+  if (report) reportNotice();
+  else formNotice();
 }
 
-void PropertyInspector::formRunCM() {
-  if (testSelect_FORM_LOGICAL) chooseSelectedCM();
-  else followArrivedObject();
-  examinePropertiesCM();
-  RunLightColor();
-  formNotice();
-}
-
-void PropertyInspector::reportDesignCM() {
-  chooseSelectedCM();
-  examinePropertiesCM();
-  RunLightColor();
-  reportNotice();
-}
-
-void PropertyInspector::ReportPrintCM() {
-  if (testSelect_FORM_LOGICAL) chooseSelectedCM();
-  else followArrivedObject();
-  examinePropertiesCM();
-  RunLightColor();
-  reportNotice();
-}
-
-void PropertyInspector::ReportDataCM() { ReportPrintCM(); }
-
-void PropertyInspector::LibraryCM() {
-  chooseSelectedCM();
-  examinePropertiesCM();
-  RunLightColor();
-  formNotice();
-}
+void PropertyInspector::formDesignCM() { examineSubject(false, false); }
+void PropertyInspector::formRunCM() { examineSubject(true, false); }
+void PropertyInspector::reportDesignCM() { examineSubject(false, true); }
+void PropertyInspector::ReportPrintCM() { examineSubject(true, true); }
+void PropertyInspector::ReportDataCM() { examineSubject(true, true); }
+void PropertyInspector::LibraryCM() { examineSubject(false, false); }
 
 void PropertyInspector::chooseSelectedCM() {
   const long n = page_.f_PAGE_FORM.getSelectedObjects(page_.uiObjects_PAGE_ARRAY);

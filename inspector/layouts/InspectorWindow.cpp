@@ -17,14 +17,7 @@ class Builder {
   /// Adds an object; returns the name the host will know it by.
   std::string add(const std::string& name, const std::string& cls, const std::string& container, const Rect& r,
                   bool visible = true) {
-    LayoutObject o;
-    o.name = name;
-    o.cls = cls;
-    o.container = container;
-    o.x = r.x;
-    o.y = r.y;
-    o.w = r.w;
-    o.h = r.h;
+    LayoutObject o = LayoutObject::placed(cls, name, container, r.x, r.y, r.w, r.h);
     o.visible = visible;
     return add(std::move(o));
   }
@@ -57,13 +50,8 @@ InspectorWindow buildInspectorWindow(const InspectorPlaces& p) {
   Builder b(l);
   b.add("currentObject#TEXT", "Text", "", p.currentObject);
   b.add("displayProperty#FIELD", "Field", "", p.displayProperty);
-  LayoutObject sheet;
-  sheet.name = "propertiesField#FIELD";
-  sheet.cls = "Field";
-  sheet.x = p.propertiesField.x;
-  sheet.y = p.propertiesField.y;
-  sheet.w = p.propertiesField.w;
-  sheet.h = p.propertiesField.h;
+  LayoutObject sheet = LayoutObject::placed("Field", "propertiesField#FIELD", "", p.propertiesField.x,
+                                             p.propertiesField.y, p.propertiesField.w, p.propertiesField.h);
   sheet.kind = FieldKind::list;
   sheet.listName = "propertiesList#LIST";
   b.add(std::move(sheet));
@@ -78,13 +66,8 @@ InspectorWindow buildInspectorWindow(const InspectorPlaces& p) {
   if (p.toolbarGroup) group = b.add("", "Group", "", *p.toolbarGroup);
   const char* named[6] = {"First2", "First14", "", "", "", ""};
   for (int i = 0; i < 6; ++i) {
-    LayoutObject button;
-    button.name = named[i];
-    button.cls = "Button";
-    button.container = group;
-    button.x = p.buttonX + i * toolbarButtonStep;
-    button.y = p.buttonY;
-    button.w = button.h = toolbarButtonSize;
+    LayoutObject button = LayoutObject::placed("Button", named[i], group, p.buttonX + i * toolbarButtonStep, p.buttonY,
+                                               toolbarButtonSize, toolbarButtonSize);
     button.picture = true;
     win.buttons.push_back(b.add(std::move(button)));
   }
