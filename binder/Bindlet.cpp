@@ -26,9 +26,9 @@ ToolWindow Bindlet::build() {
   for (auto [name, list] : {std::pair{"sourceField", &page_.sourceField},
                             std::pair{"destinationField", &page_.destinationField},
                             std::pair{"SelectedField", &page_.SelectedField}}) {
-    w.on(name, EventKind::open, [list](Event& e) {
-      list->open(e);
-      list->empty();
+    w.on(name, EventKind::open, [field = list](Event& e) {
+      field->open(e);
+      field->empty();
     });
   }
   // Picking: a click moves a field to the end of the picked list, or back into the table's
