@@ -31,9 +31,9 @@ class ListsTool : public Tool {
       w.layout.objects.push_back(f);
     }
     for (auto [name, list] : {std::pair{"a", &a}, std::pair{"b", &b}}) {
-      w.on(name, EventKind::open, [list](Event& e) {
-        list->open(e);
-        list->empty();
+      w.on(name, EventKind::open, [field = list](Event& e) {
+        field->open(e);
+        field->empty();
       });
     }
     w.on("a", EventKind::mouseClick, [this](Event&) { a.moveClickedTo(b, false); });
