@@ -39,6 +39,7 @@ ToolWindow PropertyInspector::build() {
 
 void PropertyInspector::bindObjects() {
   propertiesList_ = thisForm("propertiesList#LIST");
+  propertiesField_ = thisForm("propertiesField#FIELD");
   displayProperty_ = thisForm("displayProperty#FIELD");
   currentObject_ = thisForm("currentObject#TEXT");
   designGraphic_ = thisForm("designGraphic");

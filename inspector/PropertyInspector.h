@@ -150,7 +150,7 @@ class PropertyInspector : public ToolFrame {
   InspectorWindow window_;
   FirstPage_PAGE page_;
   /// The window's own objects, bound when the page opens.
-  UIObject propertiesList_, displayProperty_, currentObject_;
+  UIObject propertiesList_, propertiesField_, displayProperty_, currentObject_;
   UIObject designGraphic_, RunGraphic_, formGraphic_, reportGraphic_, libraryGraphic_;
   /// The subject whose unknown class has been announced; the box is shown once per subject.
   String unknownClassShown_;
