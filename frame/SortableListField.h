@@ -59,8 +59,8 @@ class SortableListField {
 
   /// Every item in order, read in one pass; the highlight is left where it was.
   std::vector<String> items() const;
-  /// Writes items at positions from first on, then cuts the list to first - 1 + items.size()
-  /// lines.
+  /// Writes items at positions from first on (first at most size() + 1), then cuts the list
+  /// to first - 1 + items.size() lines.
   void writeItems(const std::vector<String>& items, LongInt first = 1) const;
 
   /// The highlighted item's text ("" when nothing is highlighted), and writing it: over the
