@@ -127,6 +127,21 @@ TEST_F(BindletTest, ATypedAliasTheHostDoesNotKnowShowsTheHostsErrorAndNoTables) 
   EXPECT_NE(d[0].find("NOSUCH"), std::string::npos) << d[0];
 }
 
+// Names typed into the alias or table field never reach outside the alias directories.
+TEST_F(BindletTest, TypedNamesThatLeaveTheAliasDirectoryListNothing) {
+  tables();
+  desk.data().createTable(":PROP:OUTSIDE", {{"Secret", false}});
+  openBindlet();
+  desk.choose(kTool, "aliasField", "WORK:../prop");
+  EXPECT_TRUE(list("fileField").empty());
+  ASSERT_EQ(takeDialogs().size(), 1u);  // the host's error stack
+  desk.choose(kTool, "aliasField", "WORK");
+  desk.type(kTool, "fileField", "../prop/OUTSIDE.DB");
+  click("fileField", 0);
+  EXPECT_TRUE(list("sourceField").empty());
+  EXPECT_EQ(takeDialogs(), (Lines{"stop Can't list fields: This table is either corrupt or encrypted."}));
+}
+
 TEST_F(BindletTest, ATableClickListsItsFieldsSortedAndUndoesThePicking) {
   tables();
   openBindlet();
