@@ -428,6 +428,9 @@ Model::Model() {
     }
     cur->props.push_back(std::move(p));
   }
+  for (ClassDef& c : classes_)
+    for (const PropDef& p : c.props)
+      if (!std::holds_alternative<std::monostate>(p.def)) c.defaults[p.name] = p.def;
 }
 
 const ClassDef* Model::cls(const std::string& name) const {

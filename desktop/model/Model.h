@@ -29,9 +29,24 @@ struct PropDef {
   Value def;          ///< the value a new object starts with
 };
 
+/// Lower-case copy, for case-insensitive names.
+std::string lower(const std::string& s);
+/// Whether two names are the same but for case.
+bool sameName(std::string_view a, std::string_view b);
+
+struct CaseLess {
+  bool operator()(const std::string& a, const std::string& b) const;
+};
+
+/// Property values by name, names compared whatever their case.
+using PropValues = std::map<std::string, Value, CaseLess>;
+
 struct ClassDef {
   std::string name;
   std::vector<PropDef> props;
+  /// The value a new object of the class starts with, for each property that has one. A new
+  /// object copies this whole: copying a map takes no comparisons, filling one does.
+  PropValues defaults;
   /// Case-insensitive lookup, as the host's property names are.
   const PropDef* find(const std::string& prop) const;
 };
@@ -40,15 +55,6 @@ struct Constant {
   std::string group;
   std::string name;
   std::int64_t value;
-};
-
-/// Lower-case copy, for case-insensitive names.
-std::string lower(const std::string& s);
-/// Whether two names are the same but for case.
-bool sameName(std::string_view a, std::string_view b);
-
-struct CaseLess {
-  bool operator()(const std::string& a, const std::string& b) const;
 };
 
 class Model {

@@ -54,8 +54,7 @@ ObjId Desktop::newObject(Window& w, const std::string& cls, const std::string& n
   o.cls = cls;
   o.name = name.empty() ? "#" + cls + std::to_string(o.id) : name;
   o.parent = parent;
-  for (auto& p : def->props)
-    if (!std::holds_alternative<std::monostate>(p.def)) o.props[p.name] = p.def;
+  o.props = def->defaults;
   if (cls == "TableFrame") o.columnWidths.assign(2, 1440);
   ObjId id = o.id;
   w.objects.emplace(id, std::move(o));
