@@ -158,9 +158,11 @@ class Loader {
       for (const char* a : allowed) ok = ok || m.key == a;
       if (!ok) fail(m.line, "unknown key " + inQuotes(m.key));
     }
-    std::set<std::string> seen;
-    for (auto& m : n.members)
-      if (!seen.insert(m.key).second) fail(m.line, "the key " + inQuotes(m.key) + " is given twice");
+    // Objects have a handful of keys: a scan costs less than a set per object.
+    for (std::size_t i = 1; i < n.members.size(); ++i)
+      for (std::size_t j = 0; j < i; ++j)
+        if (n.members[i].key == n.members[j].key)
+          fail(n.members[i].line, "the key " + inQuotes(n.members[i].key) + " is given twice");
   }
 
   const Node& need(const Node& n, const char* key, Node::Kind kind) const {
@@ -258,10 +260,11 @@ class Loader {
 
   void setProperties(Window& w, ObjId id, const ClassDef& def, const Node& props) {
     const int bit = desk_.options().version == "4.5" ? v45 : v50;
-    std::set<std::string> seen;
-    for (auto& m : props.members) {
+    for (std::size_t i = 0; i < props.members.size(); ++i) {
+      const auto& m = props.members[i];
+      for (std::size_t j = 0; j < i; ++j)
+        if (sameName(props.members[j].key, m.key)) fail(m.line, "the property " + m.key + " is given twice");
       const std::string key = lower(m.key);
-      if (!seen.insert(key).second) fail(m.line, "the property " + m.key + " is given twice");
       if (keptElsewhere(key)) fail(m.line, m.key + " is not kept among the properties");
       if (m.value.kind != Node::Kind::string)
         fail(m.value.line, "the value of " + m.key + " is a text as the host shows it, not " + m.value.kindName());

@@ -56,12 +56,7 @@ struct CountingIterator {
 
 class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
  public:
-  TreeBuilder(const std::string& text, int maxDepth) : text_(text), maxDepth_(maxDepth) {
-    read_ = text.data();
-    lineStarts_.push_back(0);
-    for (std::size_t i = 0; i < text.size(); ++i)
-      if (text[i] == '\n') lineStarts_.push_back(i + 1);
-  }
+  TreeBuilder(const std::string& text, int maxDepth) : text_(text), maxDepth_(maxDepth) { read_ = text.data(); }
 
   const char** readPointer() { return &read_; }
   Node& root() { return root_; }
@@ -126,13 +121,20 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
   }
 
  private:
-  long lineOf(std::size_t offset) const {
-    auto it = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), offset);
-    return long(it - lineStarts_.begin());
+  /// The line of the character at offset. The parser only reads on, so the line breaks are
+  /// counted once, as it goes.
+  long lineOf(std::size_t offset) {
+    if (offset < counted_) {
+      counted_ = 0;
+      line_ = 1;
+    }
+    for (; counted_ < offset && counted_ < text_.size(); ++counted_)
+      if (text_[counted_] == '\n') ++line_;
+    return line_;
   }
   /// The line of the last character read that is not a blank: the parser may have read one
   /// character past the token (a number's end), and that may be the line break after it.
-  long currentLine() const {
+  long currentLine() {
     std::size_t end = std::size_t(read_ - text_.data());
     while (end > 0 && std::isspace(static_cast<unsigned char>(text_[end - 1]))) --end;
     return lineOf(end == 0 ? 0 : end - 1);
@@ -192,7 +194,8 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
   const std::string& text_;
   int maxDepth_;
   const char* read_;
-  std::vector<std::size_t> lineStarts_;
+  std::size_t counted_ = 0;
+  long line_ = 1;
   std::vector<Node*> stack_;
   Node root_;
   std::string pendingKey_;
