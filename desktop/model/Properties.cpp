@@ -23,6 +23,11 @@ bool special(const Object& o, const std::string& n) {
   return false;
 }
 
+// The host's long integers are 32 bits; a number beyond them fits no property and must be
+// refused before it is converted (the conversion itself would be undefined).
+constexpr double kLongMax = 2147483647.0;
+bool fitsLong(double d) { return std::fabs(d) <= kLongMax; }
+
 long roundTwips(double d) { return std::lround(d); }
 
 Point parsePoint(const std::string& text, bool& ok) {
@@ -34,6 +39,7 @@ Point parsePoint(const std::string& text, bool& ok) {
   double x, y;
   if (!toNumber(text.substr(1, comma - 1), x) || !toNumber(text.substr(comma + 1, text.size() - comma - 2), y))
     return p;
+  if (!fitsLong(x) || !fitsLong(y)) return p;
   // Fractions of a twip are rounded to the nearest whole twip: repeated rescaling drifts
   // less than with truncation.
   p.x = roundTwips(x);
@@ -391,7 +397,7 @@ void Desktop::setProperty(WinId wid, ObjId oid, const std::string& name, const s
       }
     } else {
       double d;
-      if (!toNumber(text, d) || d != std::floor(d)) invalid("a whole number is expected");
+      if (!toNumber(text, d) || d != std::floor(d) || !fitsLong(d)) invalid("a whole number is expected");
       long n = long(d);
       if (is(name, "list.count")) {
         if (n < 0) invalid("a count cannot be negative");
@@ -475,7 +481,7 @@ void Desktop::setProperty(WinId wid, ObjId oid, const std::string& name, const s
   }
   if (o.cls == "TableFrame" && is(n, "ColumnWidth")) {
     double d;
-    if (!toNumber(text, d) || d < 0) invalid("a width in twips is expected");
+    if (!toNumber(text, d) || d < 0 || !fitsLong(d)) invalid("a width in twips is expected");
     long cur = long(std::get<std::int64_t>(o.props["CurrentColumn"]));
     if (cur < 1 || cur > long(o.columnWidths.size())) raiseHostError(err::peInvalidParameter, "No current column");
     o.columnWidths[cur - 1] = roundTwips(d);
@@ -497,6 +503,7 @@ void Desktop::setProperty(WinId wid, ObjId oid, const std::string& name, const s
     case PropType::LongInt: {
       double d;
       if (!toNumber(text, d)) invalid("a number is expected");
+      if (!fitsLong(d)) invalid("the number does not fit");
       long r = std::lround(d);
       if (def->type == PropType::SmallInt && (r < -32768 || r > 32767)) invalid("the number does not fit");
       o.props[n] = Value{std::int64_t(r)};
@@ -521,7 +528,7 @@ void Desktop::setProperty(WinId wid, ObjId oid, const std::string& name, const s
         return;
       }
       double d;
-      if (toNumber(text, d) && d == std::floor(d)) {
+      if (toNumber(text, d) && d == std::floor(d) && fitsLong(d)) {
         auto v = std::int64_t(d);
         if (def->group == "Colors" || def->group == "FontAttributes" || model_.constantName(def->group, v)) {
           o.props[n] = Value{v};

@@ -111,6 +111,13 @@ TEST_F(DesktopTest, PropertyTextsAndRefusalCodes) {
   EXPECT_THROW(fld.setProperty("Color", "NotAColour"), HostError);
   EXPECT_THROW(fld.setProperty("Class", "Box"), HostError);
   EXPECT_THROW(fld.setProperty("Position", "(1,"), HostError);
+  // Numbers beyond the host's 32-bit longs fit no property (found by fuzzing: the conversion
+  // was undefined).
+  for (auto [prop, text] : {std::pair{"Color", "9555555555555555555555555555555555555555"},
+                            std::pair{"Size", "(1e20,5)"}, std::pair{"Font.Size", "-1e300"}}) {
+    EXPECT_THROW(fld.setProperty(prop, text), HostError) << prop << " " << text;
+    EXPECT_EQ(errorCode(), err::peInvalidParameter);
+  }
   desk.refuse("Orders", "#Field3", "Color", true);
   EXPECT_THROW(fld.setProperty("Color", "Blue"), HostError);
 }
