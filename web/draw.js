@@ -153,7 +153,7 @@ const Draw = (() => {
     if (o.cls === 'Ellipse') e.style.borderRadius = '50%';
     fontOf(o, e);
     e.classList.toggle('hidden-object', !o.visible);
-    e.style.display = !o.visible && !design ? 'none' : '';
+    e.style.display = (!o.visible && !design) || o.dropDown ? 'none' : '';
     const selected = win.selection.includes(o.full);
     e.classList.toggle('selected', design && selected);
     e.classList.toggle('focused', !design && win.focus === o.full);

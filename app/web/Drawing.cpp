@@ -181,6 +181,8 @@ std::vector<DrawnObject> drawWindow(Desktop& desk, Window& w) {
     if (o.cls == "List") {
       d.lines = o.items;
       d.highlight = o.selection;
+      const Object* field = w.find(o.parent);
+      d.dropDownList = field && field->cls == "Field" && field->kind == FieldKind::dropDown;
     }
     index[id] = out.size();
     out.push_back(std::move(d));

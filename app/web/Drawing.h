@@ -42,6 +42,8 @@ struct DrawnObject {
   std::vector<std::string> options;  ///< radio labels, a check box's label
   std::vector<std::string> lines;    ///< a list's lines (on the List object)
   long highlight = 0;                ///< a list's highlighted line, 0 for none
+  /// The list of a drop-down field: not drawn, the field shows its lines when it drops down.
+  bool dropDownList = false;
 };
 
 /// The window's objects in drawing order (containers before their contents, siblings as

@@ -47,6 +47,22 @@ std::vector<std::string> names(const json& g, const char* key) {
   return out;
 }
 
+/// The object a press on a list goes to. A list drawn inside a field is one object to the
+/// developer: the press goes to the list when the window handles the list's own mouse or key
+/// events, else to the field that holds it (the host's events rise to the container when the
+/// object itself has no handler for them).
+std::string pressTarget(Desktop& desk, const std::string& title, const std::string& obj) {
+  Window& w = desk.window(title);
+  Object& o = desk.object(w, obj);
+  if (o.cls != "List") return obj;
+  Object* field = w.find(o.parent);
+  if (!field || field->cls != "Field") return obj;
+  for (EventKind k : {EventKind::mouseDown, EventKind::mouseUp, EventKind::mouseClick, EventKind::mouseDouble,
+                      EventKind::mouseRightDown, EventKind::mouseRightUp, EventKind::action})
+    if (w.handlers.count({o.name, k})) return obj;
+  return desk.fullName(w, *field);
+}
+
 std::string point(long x, long y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
 
 /// Moves and sizes objects of a form in design, each as the developer drags it.
@@ -116,11 +132,14 @@ void runGesture(Desktop& desk, const json& g, GestureContext& ctx) {
   const std::string op = str(g, "op");
   if (op == "select") return desk.select(str(g, "title"), names(g, "objs"));
   if (op == "place") return place(desk, str(g, "title"), need(g, "objs"));
-  if (op == "click")
-    return desk.click(str(g, "title"), str(g, "obj"), num(g, "line", 0), flag(g, "ctrl"), flag(g, "shift"));
-  if (op == "doubleClick") return desk.doubleClick(str(g, "title"), str(g, "obj"), num(g, "line", 0));
-  if (op == "rightClick") return desk.rightClick(str(g, "title"), str(g, "obj"), flag(g, "ctrl"), flag(g, "shift"));
-  if (op == "key") return desk.key(str(g, "title"), str(g, "obj"), str(g, "action"));
+  if (op == "click" || op == "doubleClick" || op == "rightClick" || op == "key") {
+    const std::string title = str(g, "title");
+    const std::string obj = pressTarget(desk, title, str(g, "obj"));
+    if (op == "click") return desk.click(title, obj, num(g, "line", 0), flag(g, "ctrl"), flag(g, "shift"));
+    if (op == "doubleClick") return desk.doubleClick(title, obj, num(g, "line", 0));
+    if (op == "rightClick") return desk.rightClick(title, obj, flag(g, "ctrl"), flag(g, "shift"));
+    return desk.key(title, obj, str(g, "action"));
+  }
   if (op == "type") return desk.type(str(g, "title"), str(g, "obj"), str(g, "text"));
   if (op == "focus") return desk.focus(str(g, "title"), str(g, "obj"));
   if (op == "choose") return desk.choose(str(g, "title"), str(g, "obj"), str(g, "value"));

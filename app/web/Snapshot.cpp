@@ -27,6 +27,7 @@ json objectJson(const DrawnObject& d) {
   if (d.cls == "List") {
     o["lines"] = d.lines;
     o["highlight"] = d.highlight;
+    if (d.dropDownList) o["dropDown"] = true;
   }
   return o;
 }

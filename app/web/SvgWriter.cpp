@@ -143,7 +143,7 @@ std::string windowSvg(Desktop& desk, Window& w) {
       << "\" viewBox=\"0 0 " << px(client.w) << " " << px(client.h) << "\">\n";
   out << "<title>" << xmlEscape(w.title) << "</title>\n";
   for (const DrawnObject& d : drawWindow(desk, w)) {
-    if (!d.visible && !design) continue;
+    if ((!d.visible && !design) || d.dropDownList) continue;
     if (!d.visible) out << "<g opacity=\"0.4\">\n";
     drawObject(out, d);
     if (!d.visible) out << "</g>\n";

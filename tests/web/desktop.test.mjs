@@ -1,0 +1,68 @@
+// The page shows the sample forms and a tool window; a click selects an object; a drag moves
+// it; a box appears and is answered in the page.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openDesktop, waitForState, windowOf, objectOf } from './harness.mjs';
+
+let d;
+before(async () => { d = await openDesktop(['LOOKOUT640']); });
+after(async () => { assert.equal(await d.close(), 0); assert.deepEqual(d.errors, []); });
+
+test('the page shows the sample form and the tool window', async () => {
+  const { page } = d;
+  await page.waitForSelector('.win[data-title="Orders"] .obj[data-name="OrderNo"]');
+  assert.equal(await page.getAttribute('.win[data-title="Orders"]', 'data-mode'), 'design');
+  if (!d.has('LOOKOUT640')) return;
+  await page.waitForSelector('.win[data-deliverable="LOOKOUT640"]', { state: 'visible' });
+  // The tool's list of document windows names the forms, the front one first.
+  const list = page.locator('.win[data-deliverable="LOOKOUT640"] .obj[data-cls="List"]').first();
+  await assert.doesNotReject(list.locator('.line', { hasText: 'Orders' }).first().waitFor());
+});
+
+test('a click selects an object and Shift adds another', async () => {
+  const { page, server } = d;
+  const orders = '.win[data-title="Orders"]';
+  await page.click(`${orders} .titlebar .title`);
+  await page.click(`${orders} .obj[data-name="OrderNo"]`);
+  await page.waitForSelector(`${orders} .obj[data-name="OrderNo"].selected`);
+  await page.click(`${orders} .obj[data-name="Customer"]`, { modifiers: ['Shift'] });
+  const s = await waitForState(server, (s) => windowOf(s, 'Orders').selection.length === 2);
+  assert.deepEqual(windowOf(s, 'Orders').selection, ['#Page2.header.OrderNo', '#Page2.header.Customer']);
+});
+
+test('a drag moves the selected object', async () => {
+  const { page, server } = d;
+  const orders = '.win[data-title="Orders"]';
+  const before = objectOf(windowOf(await waitForState(server, () => true), 'Orders'), 'print');
+  const box = await page.locator(`${orders} .obj[data-name="print"]`).boundingBox();
+  await page.mouse.move(box.x + 10, box.y + 10);
+  await page.mouse.down();
+  await page.mouse.move(box.x + 30, box.y + 20, { steps: 4 });
+  await page.mouse.up();
+  // 20 and 10 pixels are 300 and 150 twips.
+  const s = await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'print').rel[0] !== before.rel[0]);
+  assert.deepEqual(objectOf(windowOf(s, 'Orders'), 'print').rel, [before.rel[0] + 300, before.rel[1] + 150]);
+});
+
+test('a box appears in the page and is answered there', async () => {
+  const { page, server } = d;
+  // Opening the inspector the first time writes its constants table and says so in a box.
+  const tools = (await waitForState(server, () => true)).ui.tools;
+  if (!tools.includes('INSP1024')) return;
+  await page.click('#menu-tools .menu-title');
+  await page.click('#menu-tools [data-tool="INSP1024"]');
+  await page.waitForSelector('#modal:not([hidden]) #dialog[data-kind="info"]');
+  assert.match(await page.textContent('#dialog'), /Constants/);
+  await page.click('#dialog button');
+  await page.waitForSelector('#modal', { state: 'hidden' });
+  await waitForState(server, (s) => s.ui.boxes.every((b) => !/Constants/.test(b.text)));
+});
+
+test('the view switches between design and run', async () => {
+  const { page, server } = d;
+  await page.click('.win[data-title="Orders"] .titlebar button:has-text("Run")');
+  await waitForState(server, (s) => windowOf(s, 'Orders').mode === 'run');
+  await page.waitForSelector('.win[data-title="Orders"][data-mode="run"] .obj[data-name="OrderNo"] input');
+  await page.click('.win[data-title="Orders"] .titlebar button:has-text("Design")');
+  await waitForState(server, (s) => windowOf(s, 'Orders').mode === 'design');
+});

@@ -1,0 +1,151 @@
+// Starts `deskside serve` on a free port and a headless Chromium (the system's, through
+// playwright-core) on a fresh profile, for the browser tests.
+import { spawn } from 'node:child_process';
+import { mkdtempSync, rmSync, existsSync, readdirSync, copyFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+let chromium;
+try {
+  ({ chromium } = await import('playwright-core'));
+} catch (err) {
+  throw new Error('playwright-core is not installed: run `npm ci` in tests/web (scripts/setup does)');
+}
+
+// import.meta.dirname needs Node 20.11; Debian's Node is older.
+const HERE = dirname(fileURLToPath(import.meta.url));
+
+export const DESKSIDE = process.env.DESKSIDE_BIN || join(HERE, '../../build/deskside');
+export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
+
+/** Runs `deskside serve --port 0 ARGS...` and resolves once it prints its address. */
+export function startServer(args = []) {
+  return new Promise((resolve, reject) => {
+    const proc = spawn(DESKSIDE, ['serve', '--port', '0', ...args], { stdio: ['ignore', 'pipe', 'pipe'] });
+    let out = '';
+    let err = '';
+    const timer = setTimeout(() => {
+      proc.kill('SIGTERM');
+      reject(new Error(`deskside serve printed no address in time:\n${out}\n${err}`));
+    }, 20000);
+    proc.stdout.on('data', (d) => {
+      out += d;
+      const m = out.match(/open (http:\/\/127\.0\.0\.1:(\d+)\/\?token=([0-9a-f]+))/);
+      if (m) {
+        clearTimeout(timer);
+        resolve({ proc, url: m[1], port: Number(m[2]), token: m[3], base: `http://127.0.0.1:${m[2]}` });
+      }
+    });
+    proc.stderr.on('data', (d) => { err += d; });
+    proc.on('exit', (code) => {
+      clearTimeout(timer);
+      reject(new Error(`deskside serve ended (${code}):\n${out}\n${err}`));
+    });
+  });
+}
+
+export function stopServer(server) {
+  return new Promise((resolve) => {
+    if (server.proc.exitCode !== null) return resolve(server.proc.exitCode);
+    server.proc.on('exit', (code) => resolve(code));
+    server.proc.kill('SIGTERM');
+  });
+}
+
+/** A headless Chromium on an empty profile, with the flags this workplace asks for. */
+export async function startBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), 'deskside-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'];
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: CHROMIUM,
+    headless: true,
+    args,
+    viewport: { width: 1600, height: 1000 },
+    // Playwright adds --no-sandbox itself when it runs as root.
+    chromiumSandbox: process.getuid && process.getuid() !== 0,
+  });
+  return {
+    context,
+    async close() {
+      await context.close();
+      rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+export function haveBrowser() {
+  return existsSync(DESKSIDE) && existsSync(CHROMIUM);
+}
+
+/** The server's current snapshot, read as the page would (with the token). */
+export async function state(server) {
+  const res = await fetch(`${server.base}/state`, { headers: { 'X-Deskside-Token': server.token } });
+  if (!res.ok) throw new Error(`/state answered ${res.status}`);
+  return res.json();
+}
+
+/** Sends gestures to the desktop as the page does. */
+export async function gesture(server, g) {
+  const res = await fetch(`${server.base}/gesture`, {
+    method: 'POST', headers: { 'X-Deskside-Token': server.token, 'Content-Type': 'application/json' }, body: JSON.stringify(g),
+  });
+  if (res.status !== 202) throw new Error(`/gesture answered ${res.status}`);
+}
+
+/** Polls the snapshot until pred holds; fails with the last snapshot after ms. */
+export async function waitForState(server, pred, ms = 10000) {
+  const end = Date.now() + ms;
+  let s;
+  for (;;) {
+    s = await state(server);
+    if (pred(s)) return s;
+    if (Date.now() > end) throw new Error(`the desktop never got there: ${JSON.stringify(s).slice(0, 2000)}`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+export const windowOf = (s, title) => s.desk.windows.find((w) => w.title === title || w.deliverable === title);
+export const objectOf = (win, name) => win && win.objects.find((o) => o.name === name || o.full === name);
+
+export const SAMPLES = join(HERE, '../../samples');
+
+/** A private copy of the sample form files, so that a test may save over them. */
+export function copySamples() {
+  const dir = mkdtempSync(join(tmpdir(), 'deskside-forms-'));
+  for (const f of readdirSync(SAMPLES)) if (f.endsWith('.json')) copyFileSync(join(SAMPLES, f), join(dir, f));
+  return dir;
+}
+
+/**
+ * A server on a copy of the samples with these tools open, a browser, and its page opened on
+ * the server's address.
+ */
+export async function openDesktop(tools = []) {
+  const forms = copySamples();
+  const files = readdirSync(forms).filter((f) => f.endsWith('.json')).sort().map((f) => join(forms, f));
+  const server = await startServer(files);
+  const browser = await startBrowser();
+  const page = browser.context.pages()[0] || (await browser.context.newPage());
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.goto(server.url);
+  await page.waitForSelector('#connection.live');
+  // Tools not built yet are left out; their tests skip.
+  const built = (await state(server)).ui.tools;
+  const opened = tools.filter((t) => built.includes(t));
+  for (const name of opened) {
+    await gesture(server, { op: 'openTool', name });
+    await waitForState(server, (s) => s.desk.windows.some((w) => w.deliverable === name));
+  }
+  return {
+    server, browser, page, errors, forms,
+    has: (tool) => opened.includes(tool),
+    async close() {
+      await browser.close();
+      const code = await stopServer(server);
+      rmSync(forms, { recursive: true, force: true });
+      return code;
+    },
+  };
+}

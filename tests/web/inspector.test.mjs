@@ -1,0 +1,58 @@
+// The Property Inspector in the page: selecting a field changes its header and sheet, a value
+// typed into it is written to the field, and a colour picked from the right-click popup too.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openDesktop, waitForState, windowOf, objectOf } from './harness.mjs';
+
+let d;
+const insp = '.win[data-deliverable="INSP1024"]';
+const sheetLine = (name) => `${insp} .obj[data-name="propertiesList#LIST"] .line >> text=/^ ${name.replace('.', '\\.')} +R/`;
+
+before(async () => {
+  d = await openDesktop(['INSP1024']);
+});
+after(async () => { assert.equal(await d.close(), 0); assert.deepEqual(d.errors, []); });
+
+const built = () => d.has('INSP1024');
+
+test('selecting a field shows it in the header and the sheet', async (t) => {
+  if (!built()) return t.skip('INSP1024 is not built');
+  const { page } = d;
+  // The first start's box says the constants table is being written.
+  await page.waitForSelector('#dialog[data-kind="info"]');
+  await page.click('#dialog button');
+  await page.click('.win[data-title="Orders"] .titlebar .title');
+  await page.click('.win[data-title="Orders"] .obj[data-name="OrderNo"]');
+  await page.waitForSelector(`${insp} .obj[data-name="currentObject#TEXT"] >> text=/OrderNo +Field/`);
+  await page.waitForSelector(sheetLine('FieldName'));
+  assert.match(await page.textContent(sheetLine('FieldName')), /Order No/);
+});
+
+// The inspector's value editing and pickers are still being built: these run, and report,
+// without failing the suite until they land.
+const editing = { todo: 'the inspector\'s value field and pickers are being built' };
+
+test('a value typed into the value field is written to the field', editing, async (t) => {
+  if (!built()) return t.skip('INSP1024 is not built');
+  const { page, server } = d;
+  await page.click(sheetLine('Color'));
+  const value = `${insp} .obj[data-name="displayProperty#FIELD"] input`;
+  await page.waitForFunction((sel) => document.querySelector(sel)?.value === 'White', value, { timeout: 5000 });
+  await page.fill(value, 'Red');
+  await page.press(value, 'Enter');
+  await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#ff0000');
+  await page.waitForSelector(`${sheetLine('Color')} >> text=/Red/`);
+});
+
+test('a colour picked from the right-click popup is written to the field', editing, async (t) => {
+  if (!built()) return t.skip('INSP1024 is not built');
+  const { page, server } = d;
+  await page.click(sheetLine('Color'));
+  await page.click(sheetLine('Color'), { button: 'right' });
+  await page.waitForSelector('#popup:not([hidden]) .popup-entry', { timeout: 5000 });
+  const entries = await page.$$eval('#popup .popup-entry', (es) => es.map((e) => e.textContent));
+  assert.ok(entries.includes('Blue'), entries.join(', '));
+  await page.click('#popup .popup-entry >> text="Blue"');
+  await page.waitForSelector('#popup', { state: 'hidden' });
+  await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#0000ff');
+});

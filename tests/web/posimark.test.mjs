@@ -1,0 +1,25 @@
+// Posimark in the page: it follows the form in front, and its Copy puts the setPosition line
+// on the browser's clipboard.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { openDesktop, waitForState } from './harness.mjs';
+
+let d;
+before(async () => {
+  d = await openDesktop(['POSIMARK']);
+  await d.browser.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: d.server.base });
+});
+after(async () => { assert.equal(await d.close(), 0); assert.deepEqual(d.errors, []); });
+
+test('Copy puts the position line on the browser clipboard', async (t) => {
+  if (!d.has('POSIMARK')) return t.skip('POSIMARK is not built');
+  const { page, server } = d;
+  const tool = '.win[data-deliverable="POSIMARK"]';
+  await page.waitForSelector(tool, { state: 'visible' });
+  await page.waitForSelector(`${tool} .obj >> text="Coordinates for Orders"`);
+  await page.click(`${tool} .obj[data-cls="Button"] >> text="Copy"`);
+  const s = await waitForState(server, (s) => s.ui.clipboard.seq > 0);
+  assert.match(s.ui.clipboard.text, /setPosition\(/);
+  const pasted = await page.waitForFunction(async (want) => (await navigator.clipboard.readText()) === want, s.ui.clipboard.text);
+  assert.ok(await pasted.jsonValue());
+});
