@@ -18,6 +18,15 @@ class ShrinkleRunTest : public ShrinkleTest {
     desk.addObject("Orders", cls, name, in, props);
   }
   std::string of(const std::string& obj, const std::string& p) { return prop("Orders", obj, p); }
+  struct Expected {
+    const char* obj;
+    const char* prop;
+    const char* value;
+  };
+  /// Each property of the table reads its value.
+  void expectProps(std::initializer_list<Expected> cases) {
+    for (const Expected& c : cases) EXPECT_EQ(of(c.obj, c.prop), c.value) << c.obj << " " << c.prop;
+  }
   std::vector<long> columns(const std::string& obj) {
     Window& w = desk.window("Orders");
     return desk.object(w, obj).columnWidths;
@@ -40,11 +49,7 @@ TEST_F(ShrinkleRunTest, ScalesGeometryThicknessesAndFontSizes) {
   add("Ellipse", "ellipse", {{"Size", "(800,800)"}, {"Line.Thickness", "30"}});
   openAndTick();
   rescale("0.8");
-  const struct {
-    const char* obj;
-    const char* prop;
-    const char* value;
-  } cases[] = {
+  expectProps({
       {"box", "Position", "(800,1600)"},      {"box", "Size", "(2400,1200)"},
       {"box", "Frame.Thickness", "12"},       {"field", "Position", "(1572,468)"},
       {"field", "Size", "(1152,288)"},        {"field", "Font.Size", "8"},
@@ -53,11 +58,7 @@ TEST_F(ShrinkleRunTest, ScalesGeometryThicknessesAndFontSizes) {
       {"line", "Position", "(0,560)"},        {"line", "Size", "(4000,0)"},
       {"line", "Thickness", "12"},            {"ellipse", "Size", "(640,640)"},
       {"ellipse", "Line.Thickness", "24"},
-  };
-  for (auto& c : cases) {
-    SCOPED_TRACE(std::string(c.obj) + " " + c.prop);
-    EXPECT_EQ(of(c.obj, c.prop), c.value);
-  }
+  });
   EXPECT_TRUE(takeDialogs().empty()) << "a run reports nothing of the properties an object lacks";
 }
 
@@ -102,18 +103,20 @@ TEST_F(ShrinkleRunTest, FactorOneChangesOnlySwitchesPinsMagnificationAndFonts) {
   tableFrame();
   openAndTick();
   rescale("1");
-  EXPECT_EQ(of("field", "Position"), "(1965,585)");
-  EXPECT_EQ(of("field", "Size"), "(1441,361)");
-  EXPECT_EQ(of("field", "Font.Size"), "11");
-  EXPECT_EQ(of("field", "Frame.Thickness"), "17");
-  EXPECT_EQ(of("field", "Design.SizeToFit"), "False");
-  EXPECT_EQ(of("field", "Design.PinVertical"), "False");
-  EXPECT_EQ(of("field", "Design.PinHorizontal"), "False");
-  EXPECT_EQ(of("field", "Font.Typeface"), "Arial");
-  EXPECT_EQ(of("picture", "Magnification"), "MagnifyBestFit");
-  EXPECT_EQ(of("picture", "Size"), "(555,666)");
+  expectProps({
+      {"field", "Position", "(1965,585)"},
+      {"field", "Size", "(1441,361)"},
+      {"field", "Font.Size", "11"},
+      {"field", "Frame.Thickness", "17"},
+      {"field", "Design.SizeToFit", "False"},
+      {"field", "Design.PinVertical", "False"},
+      {"field", "Design.PinHorizontal", "False"},
+      {"field", "Font.Typeface", "Arial"},
+      {"picture", "Magnification", "MagnifyBestFit"},
+      {"picture", "Size", "(555,666)"},
+      {"cell", "Position", "(1440,30)"},
+  });
   EXPECT_EQ(columns("tf"), (std::vector<long>{1440, 1440}));
-  EXPECT_EQ(of("cell", "Position"), "(1440,30)");
 }
 
 TEST_F(ShrinkleRunTest, AFailedPinStopsTheSecondPinButNotTheOtherSteps) {
@@ -123,11 +126,13 @@ TEST_F(ShrinkleRunTest, AFailedPinStopsTheSecondPinButNotTheOtherSteps) {
   desk.refuse("Orders", "box", "Frame.Thickness", true);
   openAndTick();
   rescale("0.5");
-  EXPECT_EQ(of("box", "Design.PinVertical"), "True");
-  EXPECT_EQ(of("box", "Design.PinHorizontal"), "True");
-  EXPECT_EQ(of("box", "Design.SizeToFit"), "False");
-  EXPECT_EQ(of("box", "Frame.Thickness"), "15");
-  EXPECT_EQ(of("box", "Size"), "(500,500)");
+  expectProps({
+      {"box", "Design.PinVertical", "True"},
+      {"box", "Design.PinHorizontal", "True"},
+      {"box", "Design.SizeToFit", "False"},
+      {"box", "Frame.Thickness", "15"},
+      {"box", "Size", "(500,500)"},
+  });
   EXPECT_TRUE(takeDialogs().empty());
 }
 
@@ -139,10 +144,12 @@ TEST_F(ShrinkleRunTest, FormAndReportObjectsAreLeftAloneWhileTheirPagesShrink) {
   add("Box", "box", {{"Size", "(1000,1000)"}});
   openAndTick();
   rescale("0.8");
-  EXPECT_EQ(of("#Form1", "Position"), "(300,400)");
-  EXPECT_EQ(of("#Form1", "Size"), "(1440,360)");
-  EXPECT_EQ(of("#Page2", "Size"), "(8000,6400)");
-  EXPECT_EQ(of("box", "Size"), "(800,800)");
+  expectProps({
+      {"#Form1", "Position", "(300,400)"},
+      {"#Form1", "Size", "(1440,360)"},
+      {"#Page2", "Size", "(8000,6400)"},
+      {"box", "Size", "(800,800)"},
+  });
 
   desk.openDocument("report", "Invoice");
   desk.setProp("Invoice", "#Form1", "Position", "(10,20)");
