@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/Interrupt.h"
 #include "app/RunEnvironment.h"
 #include "app/ScenarioRunner.h"
 #include "app/ScenarioWords.h"
@@ -28,7 +29,7 @@ struct ReplOptions {
 
 bool inputWaiting(int timeoutMs) {
   pollfd p{0, POLLIN, 0};
-  return ::poll(&p, 1, timeoutMs) != 0;
+  return ::poll(&p, 1, timeoutMs) != 0 || interrupted();
 }
 
 void printHelp() {
@@ -46,17 +47,25 @@ std::optional<std::vector<std::string>> askTerminal(const std::string& kind, con
       {"pickone", "a number"},          {"colors", "VERDICT [SLOT=VALUE]..."},
       {"font", "FACE SIZE ITALIC BOLD UNDERLINE STRIKEOUT"}, {"control", "KEY=VALUE..."}};
   auto it = forms.find(kind);
-  std::cout << "? " << what << " waits: " << (it != forms.end() ? it->second : kind) << " (empty: refuse)> "
-            << std::flush;
-  std::string line;
-  if (!std::getline(std::cin, line)) return std::nullopt;
-  try {
-    auto words = scenario::splitWords(line);
+  for (;;) {
+    std::cout << "? " << what << " waits: " << (it != forms.end() ? it->second : kind) << " (empty: refuse)> "
+              << std::flush;
+    std::string line;
+    if (!std::getline(std::cin, line)) return std::nullopt;
+    std::vector<std::string> words;
+    try {
+      words = scenario::splitWords(line);
+    } catch (const scenario::SyntaxError& e) {
+      std::cout << "error: column " << e.column << ": " << e.what() << "\n";
+      continue;
+    }
     if (words.empty()) return std::nullopt;
-    return words;
-  } catch (const scenario::SyntaxError& e) {
-    std::cout << "error: column " << e.column << ": " << e.what() << "\n";
-    return std::nullopt;
+    if (kind != "answer") return words;
+    // A question takes Yes or No and nothing else: a stray command typed ahead is no answer.
+    std::string a = words[0];
+    for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (words.size() == 1 && (a == "yes" || a == "no")) return std::vector<std::string>{a == "yes" ? "Yes" : "No"};
+    std::cout << "please answer Yes or No\n";
   }
 }
 
@@ -73,6 +82,7 @@ int runRepl(const ReplOptions& o) {
   std::optional<fs::path> keep;
   if (!o.keep.empty()) keep = fs::path(o.keep);
   const bool terminal = ::isatty(0);
+  catchInterrupts();
   try {
     PrivateDirs dirs(prop, keep, "repl");
     Tally tally;
@@ -98,7 +108,7 @@ int runRepl(const ReplOptions& o) {
           }
         }
         std::string line;
-        if (!std::getline(std::cin, line)) break;
+        if (interrupted() || !std::getline(std::cin, line)) break;
         ++number;
         std::vector<std::string> words;
         try {
@@ -134,6 +144,10 @@ int runRepl(const ReplOptions& o) {
     }
     if (tally.passed + tally.failed > 0) std::cout << tally.passed << " passed, " << tally.failed << " failed\n";
     if (dirs.kept()) std::cerr << "deskside: the directories of this session are kept in " << dirs.root().string() << "\n";
+    if (interrupted()) {
+      std::cout << "\n";
+      return interruptStatus();
+    }
   } catch (const SetupError& e) {
     std::cerr << "deskside: " << e.what() << "\n";
     return 2;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/Commands.h"
+#include "app/Interrupt.h"
 #include "app/RunEnvironment.h"
 #include "app/ScenarioRunner.h"
 
@@ -33,7 +34,9 @@ int runScenarios(const RunOptions& o) {
   std::optional<fs::path> keep;
   if (!o.keep.empty()) keep = fs::path(o.keep);
   Tally tally;
+  catchInterrupts();
   for (const std::string& file : o.files) {
+    if (interrupted()) break;
     try {
       PrivateDirs dirs(prop, keep, fs::path(file).stem().string());
       {
@@ -51,6 +54,10 @@ int runScenarios(const RunOptions& o) {
       ++tally.failed;
     }
     std::cout.flush();
+  }
+  if (interrupted()) {
+    std::cerr << "deskside: interrupted\n";
+    return interruptStatus();
   }
   std::cout << tally.passed << " passed, " << tally.failed << " failed\n";
   return tally.failed == 0 ? 0 : 1;

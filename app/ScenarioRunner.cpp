@@ -6,6 +6,7 @@
 #include <ostream>
 #include <regex>
 
+#include "app/Interrupt.h"
 #include "app/ScenarioArgs.h"
 #include "app/ScenarioWords.h"
 #include "desktop/windows/FormFile.h"
@@ -180,7 +181,7 @@ void R::runFile(const std::filesystem::path& file, const std::string& shown) {
   }
   std::string line;
   long number = 0;
-  while (std::getline(in, line)) {
+  while (!interrupted() && std::getline(in, line)) {
     ++number;
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
