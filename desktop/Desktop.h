@@ -123,6 +123,9 @@ class Desktop : public Host {
   std::vector<DialogRecord>& dialogs() { return dialogs_; }
   const std::vector<std::string>& statusMessages() const { return status_; }
   long displayUpdates() const { return displayUpdates_; }
+  /// Events delivered so far. Every handler of a tool runs inside one, so a view that finds
+  /// this unchanged (and made no gesture) knows nothing on the desktop has changed.
+  long eventsDispatched() const { return dispatched_; }
   void countDisplayUpdate() { ++displayUpdates_; }
   long now() const { return now_; }
   ScriptedUser& user() { return user_; }
@@ -290,6 +293,7 @@ class Desktop : public Host {
   WinId currentWindow_ = 0;
   long now_ = 0;
   long displayUpdates_ = 0;
+  long dispatched_ = 0;
   int depth_ = 0;
   bool minimized_ = false;
   bool trapWarnings_ = false;

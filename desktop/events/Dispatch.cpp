@@ -30,6 +30,7 @@ void Desktop::guard(const std::function<void()>& body) {
 
 Event Desktop::dispatch(Window& w, ObjId target, EventKind kind, const std::function<void(Event&)>& setup,
                         std::function<void(Event&)> defaultAction) {
+  ++dispatched_;
   const WinId wid = w.id;
   Event e(kind, wid, target == w.formObj ? 0 : target);
   if (setup) setup(e);
