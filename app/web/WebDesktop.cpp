@@ -214,8 +214,11 @@ void WebDesktop::run() {
     }
     if (filesChanged) listForms();
     if (!batch.empty()) publishDesk(desk);
+    const long events = desk.eventsDispatched();
     desk.wait(opts_.stepMs);
-    publishDesk(desk);
+    // Only an event (a tick, a posted action) changes the desktop between gestures; a step
+    // without one would make the same snapshot again.
+    if (desk.eventsDispatched() != events) publishDesk(desk);
   }
   desk.user().responder = nullptr;
   desk.onDialog = nullptr;

@@ -32,6 +32,8 @@ WebServer::WebServer(WebDesktop& desk, std::string token)
   // Each open page holds one thread for its stream; a few pages and their posts fit.
   http_->new_task_queue = [] { return new httplib::ThreadPool(16); };
   http_->set_payload_max_length(1 << 20);
+  // Small answers go out at once rather than waiting to be joined with the next write.
+  http_->set_tcp_nodelay(true);
   http_->set_default_headers({{"Cache-Control", "no-store"},
                               {"X-Content-Type-Options", "nosniff"},
                               {"Referrer-Policy", "no-referrer"},
