@@ -4,6 +4,7 @@
 #include "downscale/ShrinkleLayout.h"
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
+#include "frame/Text.h"
 
 namespace deskside {
 
@@ -61,14 +62,16 @@ void ShrinkleTool::changeResolution() {
   // No tick may change the subject during the run, notices included.
   killTimer();
   try {
-    const double factor = factorValue(thisForm("posimarkField").value());
-    // The field refuses such factors, but a refused value stays in it while the cursor does.
-    if (const char* why = factorRefusal(factor)) message(why);
+    // The field refuses such factors, but a refused value stays in it while the cursor does,
+    // and a typed text reaches the field's rules only when the cursor leaves it.
+    double factor = 0;
+    bool isNumber = toNumber(thisForm("posimarkField").value(), factor);
+    if (!isNumber) message(kNoNumber);
+    else if (const char* why = factorRefusal(factor)) message(why);
     else Shrinkle(factor);
   } catch (const HostError&) {
-    // The subject went after the last tick: the host reports it, and polling goes on.
-    startTimer();
-    throw;
+    // The subject went after the last tick: its error stack is shown, and polling goes on.
+    errorShow();
   }
   startTimer();
 }

@@ -147,6 +147,20 @@ TEST_F(ShrinkleTest, ARunRefusesAFactorTheFieldRefused) {
   }
 }
 
+// Typed text reaches the field's rules only when the cursor leaves the field; a run pressed
+// before that finds no number and says so.
+TEST_F(ShrinkleTest, ARunWithNoNumberInTheFieldSaysSo) {
+  desk.openDocument("form", "Orders");
+  desk.addObject("Orders", "Box", "b", "", {{"Size", "(1000,1000)"}});
+  openAndTick();
+  desk.type(kTool, "posimarkField", "abc");
+  change();
+  EXPECT_EQ(status(), "Invalid character. Number expected");
+  EXPECT_EQ(prop("Orders", "b", "Size"), "(1000,1000)");
+  EXPECT_EQ(timer(), 500);
+  EXPECT_TRUE(takeDialogs().empty());
+}
+
 TEST_F(ShrinkleTest, FollowsTheFrontFormAndShowsItsTitle) {
   desk.openDocument("form", "Orders");
   openAndTick();
