@@ -40,6 +40,16 @@ void printHelp() {
             << "  quit\n      ends the session (so does end of input)\n";
 }
 
+/// The words of a typed line; a line that cannot be read says why and gives none.
+std::optional<std::vector<std::string>> typedWords(const std::string& line) {
+  try {
+    return scenario::splitWords(line);
+  } catch (const scenario::SyntaxError& e) {
+    std::cout << "error: column " << e.column << ": " << e.what() << "\n";
+    return std::nullopt;
+  }
+}
+
 /// Asks on the terminal for what a handler waits on; an empty line refuses.
 std::optional<std::vector<std::string>> askTerminal(const std::string& kind, const std::string& what) {
   static const std::map<std::string, std::string> forms{
@@ -52,13 +62,9 @@ std::optional<std::vector<std::string>> askTerminal(const std::string& kind, con
               << std::flush;
     std::string line;
     if (!std::getline(std::cin, line)) return std::nullopt;
-    std::vector<std::string> words;
-    try {
-      words = scenario::splitWords(line);
-    } catch (const scenario::SyntaxError& e) {
-      std::cout << "error: column " << e.column << ": " << e.what() << "\n";
-      continue;
-    }
+    auto typed = typedWords(line);
+    if (!typed) continue;
+    const std::vector<std::string>& words = *typed;
     if (words.empty()) return std::nullopt;
     if (kind != "answer") return words;
     // A question takes Yes or No and nothing else: a stray command typed ahead is no answer.
@@ -70,25 +76,21 @@ std::optional<std::vector<std::string>> askTerminal(const std::string& kind, con
 }
 
 int runRepl(const ReplOptions& o) {
-  SuiteConfig config;
-  fs::path prop;
+  RunSetup setup;
   try {
-    config = loadSuiteConfig();
-    prop = shippedPropDir();
+    setup = prepareRun(o.keep);
   } catch (const SetupError& e) {
     std::cerr << "deskside: " << e.what() << "\n";
     return 2;
   }
-  std::optional<fs::path> keep;
-  if (!o.keep.empty()) keep = fs::path(o.keep);
   const bool terminal = ::isatty(0);
   catchInterrupts();
   try {
-    PrivateDirs dirs(prop, keep, "repl");
+    PrivateDirs dirs(setup.propSource, setup.keep, "repl");
     Tally tally;
     {
-      Desktop desk(desktopOptions(dirs, o.version, config, true));
-      addConfiguredAliases(desk, config);
+      Desktop desk(desktopOptions(dirs, o.version, setup.config, true));
+      addConfiguredAliases(desk, setup.config);
       if (auto system = makeSystemClipboard()) desk.setClipboardBackend(std::move(system));
       desk.onDialog = [](const DialogRecord& d) { std::cout << ScenarioRunner::describeDialog(d) << "\n"; };
       if (terminal) desk.user().responder = askTerminal;
@@ -110,14 +112,9 @@ int runRepl(const ReplOptions& o) {
         std::string line;
         if (interrupted() || !std::getline(std::cin, line)) break;
         ++number;
-        std::vector<std::string> words;
-        try {
-          words = scenario::splitWords(line);
-        } catch (const scenario::SyntaxError& e) {
-          std::cout << "error: column " << e.column << ": " << e.what() << "\n";
-          continue;
-        }
-        if (words.empty()) continue;
+        auto typed = typedWords(line);
+        if (!typed || typed->empty()) continue;
+        const std::vector<std::string>& words = *typed;
         if (words[0] == "quit" || words[0] == "exit") break;
         if (words[0] == "help") {
           printHelp();

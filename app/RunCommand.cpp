@@ -22,26 +22,22 @@ struct RunOptions {
 };
 
 int runScenarios(const RunOptions& o) {
-  SuiteConfig config;
-  fs::path prop;
+  RunSetup setup;
   try {
-    config = loadSuiteConfig();
-    prop = shippedPropDir();
+    setup = prepareRun(o.keep);
   } catch (const SetupError& e) {
     std::cerr << "deskside: " << e.what() << "\n";
     return 2;
   }
-  std::optional<fs::path> keep;
-  if (!o.keep.empty()) keep = fs::path(o.keep);
   Tally tally;
   catchInterrupts();
   for (const std::string& file : o.files) {
     if (interrupted()) break;
     try {
-      PrivateDirs dirs(prop, keep, fs::path(file).stem().string());
+      PrivateDirs dirs(setup.propSource, setup.keep, fs::path(file).stem().string());
       {
-        Desktop desk(desktopOptions(dirs, o.version, config, false));
-        addConfiguredAliases(desk, config);
+        Desktop desk(desktopOptions(dirs, o.version, setup.config, false));
+        addConfiguredAliases(desk, setup.config);
         ScenarioRunner runner(desk, std::cout, fs::absolute(file).parent_path(), tally);
         runner.runFile(file, file);
       }

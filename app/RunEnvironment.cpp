@@ -141,6 +141,14 @@ PrivateDirs::~PrivateDirs() {
   fs::remove_all(root_, ec);
 }
 
+RunSetup prepareRun(const std::string& keepDir) {
+  RunSetup s;
+  s.config = loadSuiteConfig();
+  s.propSource = shippedPropDir();
+  if (!keepDir.empty()) s.keep = fs::path(keepDir);
+  return s;
+}
+
 DesktopOptions desktopOptions(const PrivateDirs& dirs, const std::string& version, const SuiteConfig& config,
                               bool realClock) {
   DesktopOptions o;

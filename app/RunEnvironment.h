@@ -56,6 +56,18 @@ class PrivateDirs {
   bool kept_ = false;
 };
 
+/// What a command needs before its first desktop: the configuration, the shipped tables, and
+/// the directory to keep the private directories in (--keep), if any.
+struct RunSetup {
+  SuiteConfig config;
+  std::filesystem::path propSource;
+  std::optional<std::filesystem::path> keep;
+};
+
+/// Reads the configuration and finds the shipped tables; keepDir "" keeps nothing. Throws
+/// SetupError.
+RunSetup prepareRun(const std::string& keepDir);
+
 /// The options of a fresh desktop on these directories.
 DesktopOptions desktopOptions(const PrivateDirs& dirs, const std::string& version, const SuiteConfig& config,
                               bool realClock);

@@ -23,7 +23,7 @@ Object& R::obj(Window& w, const std::string& ref) { return desk_.object(w, ref);
 fs::path R::formPath(const std::string& word) {
   if (!word.empty() && word[0] == ':') return desk_.data().resolve(word);
   fs::path p = word;
-  return p.is_relative() ? baseDir_ / p : p;
+  return (p.is_relative() ? baseDir_ / p : p).lexically_normal();
 }
 
 // ---------------------------------------------------------------- the developer's desktop

@@ -115,8 +115,10 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
     // The library's text starts with its own tag and a position counted its way; the line
     // given here is ours.
     std::string what = ex.what();
-    if (auto c = what.find("column "); c != std::string::npos)
-      if (auto colon = what.find(": ", c); colon != std::string::npos) what = what.substr(colon + 2);
+    if (what.rfind("[json.exception", 0) == 0)
+      if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
+    if (what.rfind("parse error", 0) == 0)
+      if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
     return fail(lineOf(position == 0 ? 0 : position - 1), what);
   }
 
