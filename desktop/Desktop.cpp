@@ -176,6 +176,9 @@ std::uint16_t Desktop::windowHandle(WinId w) { return needWindow(w).handle; }
 
 WinId Desktop::openDocument(const std::string& kind, const std::string& title, const std::string& mode,
                             const std::string& cls) {
+  // Checked before anything is made: a window whose form object cannot be made must not be
+  // left on the desktop without one.
+  if (kind == "window" && !cls.empty() && !model_.cls(cls)) throw DesktopError("there is no class \"" + cls + "\"");
   auto w = std::make_unique<Window>();
   w->id = nextWin_++;
   w->handle = static_cast<std::uint16_t>(0x100 + w->id);
