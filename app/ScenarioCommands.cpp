@@ -44,9 +44,7 @@ void R::cmdReport(const Args& a) {
 void R::cmdLibrary(const Args& a) { desk_.openDocument("library", a[0]); }
 
 void R::cmdWindow(const Args& a) {
-  std::string cls = a.size() > 1 ? a[1] : "";
-  if (!cls.empty() && !desk_.model().cls(cls)) a.bad("the host has no class \"" + cls + "\"");
-  desk_.openDocument("window", a[0], "", cls);
+  desk_.openDocument("window", a[0], "", a.size() > 1 ? a[1] : "");
 }
 
 void R::cmdDialogForm(const Args& a) { desk_.openDocument("dialogform", a[0]); }

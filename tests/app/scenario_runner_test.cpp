@@ -75,6 +75,12 @@ TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
   EXPECT_EQ(desk.errorCode(), 0);
 }
 
+TEST_F(RunnerTest, AWindowOfAnUnknownClassIsNotLeftHalfMade) {
+  EXPECT_EQ(run({"window", "Helper", "Scriptt"}), ScenarioRunner::Outcome::error);
+  EXPECT_NE(output().find("no class \"Scriptt\""), std::string::npos);
+  EXPECT_TRUE(desk.windowNames().empty());
+}
+
 TEST_F(RunnerTest, AFileEndsAtItsFirstError) {
   std::ofstream(dir.path() / "s.scn") << "form Orders\n"
                                          "expect windows Orders  # holds\n"
