@@ -2,6 +2,8 @@
 // it; a box appears and is answered in the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { openDesktop, waitForState, windowOf, objectOf } from './harness.mjs';
 
 let d;
@@ -65,4 +67,28 @@ test('the view switches between design and run', async () => {
   await page.waitForSelector('.win[data-title="Orders"][data-mode="run"] .obj[data-name="OrderNo"] input');
   await page.click('.win[data-title="Orders"] .titlebar button:has-text("Design")');
   await waitForState(server, (s) => windowOf(s, 'Orders').mode === 'design');
+});
+
+test('the host is minimized and restored from the menu', async () => {
+  const { page, server } = d;
+  await page.click('#menu-host .menu-title');
+  await page.click('#menu-host .menu-item:has-text("Minimize")');
+  await waitForState(server, (s) => s.desk.minimized);
+  await page.waitForSelector('#minimized', { state: 'visible' });
+  await page.waitForSelector('.win[data-title="Orders"]', { state: 'hidden' });
+  await page.click('#restore');
+  await waitForState(server, (s) => !s.desk.minimized);
+  await page.waitForSelector('.win[data-title="Orders"]', { state: 'visible' });
+});
+
+test('the form is saved back to its file', async () => {
+  const { page, server } = d;
+  const moved = objectOf(windowOf(await waitForState(server, () => true), 'Orders'), 'print').rel;
+  await page.click('.win[data-title="Orders"] .titlebar .title');
+  await page.click('#menu-view .menu-title');
+  await page.click('#menu-view [data-save="Orders"]');
+  await waitForState(server, (s) => /^Saved Orders/.test(s.desk.status));
+  const form = JSON.parse(readFileSync(join(d.forms, 'orders.form.json'), 'utf8'));
+  const find = (n) => (n.name === 'print' ? n : (n.children || []).map(find).find(Boolean));
+  assert.equal(find(form.object).properties.Position, `(${moved[0]},${moved[1]})`);
 });
