@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/Commands.h"
+#include "app/SoakCommand.h"
 
 #if __has_include("app/ShrinkCommand.h")
 #include "app/ShrinkCommand.h"
@@ -45,6 +46,7 @@ int runCli(int argc, char** argv) {
 
   addRunCommand(app);
   addReplCommand(app);
+  addSoakCommand(app);
 #ifdef DESKSIDE_HAVE_SHRINK_COMMAND
   addShrinkCommand(app);
 #else
