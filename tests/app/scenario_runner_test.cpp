@@ -107,8 +107,8 @@ class AskingTool : public Tool {
   ToolWindow build() override {
     ToolWindow w;
     w.layout.title = "Asker";
-    w.layout.objects.push_back({"ask", "Button", "", 100, 100, 1000, 300, "Ask"});
-    w.layout.objects.push_back({"post", "Button", "", 100, 500, 1000, 300, "Post"});
+    w.layout.objects.push_back(LayoutObject::placed("Button", "ask", "", 100, 100, 1000, 300, "Ask"));
+    w.layout.objects.push_back(LayoutObject::placed("Button", "post", "", 100, 500, 1000, 300, "Post"));
     w.on("ask", EventKind::pushButton, [this](Event&) { log->push_back("answer " + msgQuestion("Sure?", "Really?")); });
     w.on("post", EventKind::pushButton, [](Event& e) { UIObject(e.target()).postAction(UserAction + 1); });
     w.on("post", EventKind::action, [this](Event&) { log->push_back("posted action ran"); });
