@@ -4,26 +4,23 @@ namespace deskside::web {
 
 namespace {
 
+/// The in-memory clipboard, telling of every text written to it.
 class BrowserClipboard : public ClipboardBackend {
  public:
-  explicit BrowserClipboard(std::function<void(const std::string&)> onWrite) : onWrite_(std::move(onWrite)) {}
-  std::optional<std::string> readText() override { return text_; }
+  explicit BrowserClipboard(std::function<void(const std::string&)> onWrite)
+      : memory_(makeMemoryClipboard()), onWrite_(std::move(onWrite)) {}
+  std::optional<std::string> readText() override { return memory_->readText(); }
   void writeText(const std::string& text) override {
-    text_ = text;
-    picture_ = false;
+    memory_->writeText(text);
     if (onWrite_) onWrite_(text);
   }
-  bool hasPicture() override { return picture_; }
-  void setPicture(bool on) override { picture_ = on; }
-  void clear() override {
-    text_.reset();
-    picture_ = false;
-  }
+  bool hasPicture() override { return memory_->hasPicture(); }
+  void setPicture(bool on) override { memory_->setPicture(on); }
+  void clear() override { memory_->clear(); }
 
  private:
+  std::unique_ptr<ClipboardBackend> memory_;
   std::function<void(const std::string&)> onWrite_;
-  std::optional<std::string> text_;
-  bool picture_ = false;
 };
 
 }  // namespace

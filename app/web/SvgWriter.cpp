@@ -9,15 +9,6 @@ namespace deskside::web {
 
 namespace {
 
-std::string px(double twips) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", twips / kTwipsPerPixel);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
-}
-
 std::string num(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.2f", v);
@@ -26,6 +17,8 @@ std::string num(double v) {
   if (s.back() == '.') s.pop_back();
   return s;
 }
+
+std::string px(double twips) { return num(twips / kTwipsPerPixel); }
 
 std::string paint(const DrawnObject& d) {
   std::string s = " fill=\"" + d.fill + "\" stroke=\"" + d.stroke + "\"";
