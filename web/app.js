@@ -233,7 +233,10 @@
 
   /** The next object of the window that takes the focus, after `full` (Enter moves on). */
   function nextFocusable(win, full) {
-    const f = win.objects.filter((o) => o.visible && (o.cls === 'Field' || o.cls === 'List') && !(o.cls === 'Field' && o.kind === 'list'));
+    // A list inside a field takes the focus as its field does.
+    const byId = new Map(win.objects.map((o) => [o.id, o]));
+    const inField = (o) => o.cls === 'List' && byId.get(o.parent) && byId.get(o.parent).cls === 'Field';
+    const f = win.objects.filter((o) => o.visible && (o.cls === 'Field' || (o.cls === 'List' && !inField(o))));
     if (f.length === 0) return null;
     const i = f.findIndex((o) => o.full === full);
     return f[(i + 1) % f.length].full;

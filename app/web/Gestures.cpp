@@ -94,6 +94,12 @@ void save(Desktop& desk, const std::string& title, GestureContext& ctx) {
 WinId openAllowedForm(Desktop& desk, const std::string& path, GestureContext& ctx) {
   auto resolved = ctx.dirs ? ctx.dirs->resolve(path) : std::nullopt;
   if (!resolved) throw DesktopError("the file " + path + " is not a form file in a directory deskside serve was given");
+  // A file open already is brought to the front rather than opened twice.
+  for (const auto& [id, file] : ctx.formFiles)
+    if (file == *resolved && desk.windowAlive(id)) {
+      desk.front(desk.window(id).title);
+      return id;
+    }
   WinId id = loadFormFile(desk, *resolved);
   ctx.formFiles[id] = *resolved;
   return id;

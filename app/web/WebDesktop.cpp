@@ -38,9 +38,11 @@ void WebDesktop::stop() {
   running_ = false;
 }
 
-void WebDesktop::submit(json gesture) {
+bool WebDesktop::submit(json gesture) {
   std::lock_guard lock(m_);
+  if (queue_.size() >= kMaxQueued) return false;
   queue_.push_back(std::move(gesture));
+  return true;
 }
 
 long WebDesktop::executed() const {

@@ -54,8 +54,11 @@ class WebDesktop {
   void start();
   void stop();
 
-  /// Queues a gesture (Gestures.h); it runs after those queued before it.
-  void submit(nlohmann::json gesture);
+  /// Queues a gesture (Gestures.h); it runs after those queued before it. False, and nothing
+  /// queued, when kMaxQueued gestures are waiting already (the desktop is stuck in a dialog or
+  /// far behind).
+  bool submit(nlohmann::json gesture);
+  static constexpr std::size_t kMaxQueued = 10000;
 
   /// Answers the dialog or acknowledges the box with this id. Returns the reason when the
   /// answer is refused (no such dialog, words that do not fit it).

@@ -15,6 +15,8 @@ namespace {
 /// A stream waits this long for a new snapshot before it sends a keep-alive comment, which is
 /// also how a stream whose page has gone finds out and frees its thread.
 constexpr auto kKeepAlive = std::chrono::seconds(5);
+constexpr int kThreads = 32;
+constexpr int kMaxStreams = 8;
 
 void sendJson(httplib::Response& res, int status, const json& body) {
   res.status = status;
@@ -29,8 +31,9 @@ void sendError(httplib::Response& res, int status, const std::string& why) {
 
 WebServer::WebServer(WebDesktop& desk, std::string token)
     : desk_(desk), token_(std::move(token)), http_(std::make_unique<httplib::Server>()) {
-  // Each open page holds one thread for its stream; a few pages and their posts fit.
-  http_->new_task_queue = [] { return new httplib::ThreadPool(16); };
+  // Each open stream holds a thread, and so does each connection the browser keeps open
+  // between requests; the streams are limited so that posts always find a thread.
+  http_->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
   http_->set_payload_max_length(1 << 20);
   // Small answers go out at once rather than waiting to be joined with the next write.
   http_->set_tcp_nodelay(true);
@@ -103,6 +106,10 @@ void WebServer::routes() {
   });
 
   http_->Get("/events", [this](const httplib::Request&, httplib::Response& res) {
+    if (++streams_ > kMaxStreams) {
+      --streams_;
+      return sendError(res, 503, "too many pages are open on this desktop");
+    }
     res.set_chunked_content_provider("text/event-stream", [this, seen = -1L](std::size_t, httplib::DataSink& sink) mutable {
       auto [version, text] = desk_.board().waitNewer(seen, kKeepAlive);
       if (desk_.board().closed()) {
@@ -117,7 +124,7 @@ void WebServer::routes() {
         msg = ": idle\n\n";
       }
       return sink.write(msg.data(), msg.size());
-    });
+    }, [this](bool) { --streams_; });
   });
 
   http_->Post("/gesture", [this](const httplib::Request& req, httplib::Response& res) {
@@ -127,8 +134,14 @@ void WebServer::routes() {
     for (const json& g : body)
       if (!g.is_object() || !g.contains("op") || !g["op"].is_string())
         return sendError(res, 400, "each gesture is an object with an \"op\"");
-    for (json& g : body) desk_.submit(std::move(g));
-    sendJson(res, 202, {{"queued", body.size()}});
+    std::size_t queued = 0;
+    for (json& g : body) {
+      if (!desk_.submit(std::move(g))) break;
+      ++queued;
+    }
+    if (queued < body.size())
+      return sendJson(res, 503, {{"error", "the desktop is not keeping up; gestures were dropped"}, {"queued", queued}});
+    sendJson(res, 202, {{"queued", queued}});
   });
 
   http_->Post("/answer", [this](const httplib::Request& req, httplib::Response& res) {

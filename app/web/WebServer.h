@@ -3,6 +3,7 @@
 // checked first (Token.h) and refused with 403 unless it carries the token and names this
 // server; the server listens on 127.0.0.1 only.
 #pragma once
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,7 @@ class WebServer {
   WebDesktop& desk_;
   std::string token_;
   int port_ = -1;
+  std::atomic<int> streams_{0};  ///< event streams open now
   std::unique_ptr<httplib::Server> http_;
 };
 

@@ -229,3 +229,34 @@ TEST_F(WebServerTest, TheEventStreamSendsTheSnapshotAndItsChanges) {
 
 }  // namespace
 }  // namespace deskside::web
+
+namespace deskside::web {
+namespace {
+
+TEST_F(WebServerTest, OpenStreamsAreLimitedSoThatPostsAlwaysFindAThread) {
+  std::atomic<int> started{0};
+  std::vector<std::thread> streams;
+  for (int i = 0; i < 8; ++i)
+    streams.emplace_back([&] {
+      httplib::Client c("127.0.0.1", port);
+      c.set_read_timeout(std::chrono::seconds(30));
+      bool counted = false;
+      c.Get("/events?token=" + token, [&](const char*, std::size_t) {
+        if (!counted) ++started;
+        counted = true;
+        return true;
+      });
+    });
+  for (int i = 0; i < 500 && started < 8; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(started, 8);
+  auto ninth = client->Get("/events?token=" + token);
+  ASSERT_TRUE(ninth);
+  EXPECT_EQ(ninth->status, 503);
+  EXPECT_EQ(post("/gesture", {{"op", "front"}, {"title", "Orders"}}), 202);
+  // Stopping the server ends the streams.
+  server->stop();
+  for (auto& t : streams) t.join();
+}
+
+}  // namespace
+}  // namespace deskside::web
