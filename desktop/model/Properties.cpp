@@ -443,9 +443,11 @@ void Desktop::setProperty(WinId wid, ObjId oid, const std::string& name, const s
     if (is(text, "True")) on = true;
     else if (is(text, "False")) on = false;
     else invalid("True or False is expected");
-    auto it = std::find(w.selection.begin(), w.selection.end(), o.id);
-    if (on && it == w.selection.end()) w.selection.push_back(o.id);
-    if (!on && it != w.selection.end()) w.selection.erase(it);
+    // Searched from the end, where a newly selected object is, and where a handler that clears
+    // a long selection object by object from its end finds and removes each at once.
+    auto it = std::find(w.selection.rbegin(), w.selection.rend(), o.id);
+    if (on && it == w.selection.rend()) w.selection.push_back(o.id);
+    if (!on && it != w.selection.rend()) w.selection.erase(std::next(it).base());
     return;
   }
   if (o.cls == "Text" && (is(n, "Value") || is(n, "Text"))) {
