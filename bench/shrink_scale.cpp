@@ -61,6 +61,25 @@ void BM_ShrinkleRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ShrinkleRun)->RangeMultiplier(10)->Range(1000, 100000)->Unit(benchmark::kMillisecond)->Complexity();
 
+// The developer selected everything first: the first font replaced clears the whole selection.
+void BM_ShrinkleRunAllSelected(benchmark::State& state) {
+  BigForm form(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    form.fixedFonts();
+    form.desk.selectAll("Big");
+    state.ResumeTiming();
+    form.desk.press("SHRINKLE", "Change Resolution");
+  }
+  state.SetComplexityN(form.objects());
+  state.SetItemsProcessed(state.iterations() * form.objects());
+}
+BENCHMARK(BM_ShrinkleRunAllSelected)
+    ->RangeMultiplier(10)
+    ->Range(1000, 100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 // What a run starts with: the full names of every object, containers first.
 void BM_EnumObjectNames(benchmark::State& state) {
   BigForm form(state.range(0));

@@ -138,6 +138,7 @@ void ShrinkleTool::Shrinkle(double factor) {
   page_.objectsInFormSet.clear();
   page_.objectsInFormSet.reserve(std::size_t(page_.objectsInForm.size()));
   for (const String& name : page_.objectsInForm) page_.objectsInFormSet.insert(name);
+  stayedSelected_.clear();
   try {
     skipFontNotices_ = thisForm("SkipFontField").value() == "True";
   } catch (const HostError&) {
@@ -201,10 +202,16 @@ void ShrinkleTool::deSelectAll() {
   } catch (const HostError&) {
     return;
   }
-  for (const UIObject& o : selected) {
+  // From the last to the first, so that the host finds each at the end of its selection. An
+  // object that refused once (a record has no Select) refuses for the rest of the run: it is
+  // not asked again at every font.
+  for (long i = selected.size(); i >= 1; --i) {
+    const UIObject& o = selected[i];
+    if (stayedSelected_.count(o.id())) continue;
     try {
       if (page_.objectsInFormSet.count(o.fullName())) o.set("Select", Value{false});
     } catch (const HostError&) {
+      stayedSelected_.insert(o.id());
     }
   }
 }

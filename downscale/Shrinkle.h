@@ -79,6 +79,8 @@ class ShrinkleTool : public ToolFrame {
   FirstPage_PAGE page_;
   /// SkipFontField as the run found it; the box of a notice is modal, so it cannot change.
   bool skipFontNotices_ = true;
+  /// The selected objects that refused to be deselected during this run.
+  std::unordered_set<ObjId> stayedSelected_;
 };
 
 }  // namespace downscale

@@ -193,6 +193,24 @@ TEST_F(ShrinkleRunTest, EachFixedFontGivesANoticeWhileItsObjectIsTheOnlyOneSelec
   for (const char* o : {"a", "b", "c", "d"}) EXPECT_EQ(of(o, "Font.Typeface"), "Arial") << o;
 }
 
+// An object that cannot be deselected (a record has no Select) stays selected beside each
+// object whose font is replaced.
+TEST_F(ShrinkleRunTest, AnObjectThatCannotBeDeselectedStaysSelected) {
+  const std::string record = tableFrame();
+  add("Field", "a", {{"Font.Typeface", "System"}});
+  add("Field", "b", {{"Font.Typeface", "System"}});
+  add("Field", "c", {});
+  desk.select("Orders", {record, "c"});
+  desk.refuse("Orders", "c", "Select", true);
+  openAndTick();
+  notices(true);
+  std::vector<std::vector<std::string>> selected;
+  desk.onDialog = [&](const DialogRecord&) { selected.push_back(selection("Orders")); };
+  change();
+  EXPECT_EQ(selected, (std::vector<std::vector<std::string>>{{record, "#Page2.c", "#Page2.a"},
+                                                             {record, "#Page2.c", "#Page2.b"}}));
+}
+
 TEST_F(ShrinkleRunTest, OnlyTheFixedFontsAreReplaced) {
   const struct {
     const char* typeface;
