@@ -128,9 +128,15 @@ std::string Desktop::libraryCall(LibraryId l, const std::string& method, std::ve
   if (it == libraries_.end()) raiseHostError(err::peUnassigned, "The library is not open");
   if (it->second == "UTILS" && method == "fieldAppearance") return "";
   if (it->second == "API1" && method == "myfont") {
-    logDialog({"font", "myfont", joinBars(args), {}, false});
+    // hWnd, then the six texts the dialog starts from and overwrites with the choice.
+    if (args.size() != 7)
+      raiseHostError(err::peInvalidParameter,
+                     "myfont takes seven parameters (hWnd, face, size, italic, bold, underline, strikeout), not " +
+                         std::to_string(args.size()));
+    std::vector<std::string> texts(args.begin() + 1, args.end());
+    logDialog({"font", "myfont", joinBars(texts), {}, false});
     Answer a = user_.take("font", "the font dialog");
-    for (std::size_t i = 0; i < a.words.size() && i < args.size(); ++i) args[i] = a.words[i];
+    for (std::size_t i = 0; i < a.words.size() && i < texts.size(); ++i) args[i + 1] = a.words[i];
     return "";
   }
   raiseHostError(err::peNoMethod, "The library " + it->second + " has no method " + method);
