@@ -39,7 +39,15 @@ void Bindlet::assignPushButton() {
     msgStop("No table chosen", "Choose a table in the Tables list before assigning fields.");
     return;
   }
-  if (!p.f_PAGE_FORM.dmHasTable(file)) {
+  bool inDataModel = false;
+  try {
+    inDataModel = p.f_PAGE_FORM.dmHasTable(file);
+  } catch (const HostError&) {
+    // The subject form closed after the last tick: the host's error says so, nothing is bound.
+    errorShow();
+    return;
+  }
+  if (!inDataModel) {
     const String answer = msgQuestion("Table not in Data Model",
                                       "The selected table does not exist in this form's data model.\n"
                                       "Add the table to the data model?");

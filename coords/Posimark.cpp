@@ -61,9 +61,15 @@ void Posimark::setText(const std::string& object, const std::string& text) const
 
 void Posimark::copyPushButton() {
   const UIObject& list = page_.listObject;
-  // Read before the list is touched: when the subject has gone, the host reports it and the
-  // list keeps no half of a pair.
-  const std::string title = page_.f_PAGE_FORM.title();
+  // Read before the list is touched: when the subject has gone, its error stack is shown and
+  // the list keeps no half of a pair.
+  std::string title;
+  try {
+    title = page_.f_PAGE_FORM.title();
+  } catch (const HostError&) {
+    errorShow();
+    return;
+  }
   auto shown = [this](const char* name) { return thisForm(name).getPropertyAsString("Text"); };
   const std::string coordinates = std::string(kIndent) + "(" + shown("XColumn") + "," + shown("YRow") + "," +
                                   shown("Width") + "," + shown("Height") + ")";
