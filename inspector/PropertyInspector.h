@@ -123,7 +123,46 @@ class PropertyInspector : public ToolFrame {
   bool lineHasProperty(long n) const;
 
   // ---- the value field (ValueDisplay.cpp)
+  /// The display action, and the six moves that post it before the host moves the highlight.
   void propertiesList_action(Event& e);
+  void propertiesList_mouseClick(Event& e);
+
+  // ---- value editing (ValueEditing.cpp)
+  /// Leaving the value field writes its text to the inspected object; a refusal keeps the
+  /// focus once, with the "Warning" box and the stored value put back.
+  void displayProperty_canDepart(Event& e);
+  void displayProperty_open(Event& e);
+  void displayProperty_mouseDown(Event& e);
+  void propertiesField_keyPhysical(Event& e);
+  /// The host's editProperties action on the two fields is swallowed.
+  void swallowEditProperties(Event& e);
+  /// Writes a value chosen for the selected property (to every selected object after the
+  /// "Change Multiple Properties" question) and rebuilds the sheet on the same line. A blank
+  /// choice does nothing.
+  void writeChosenValue(const String& choice);
+
+  // ---- the right-click pickers (Pickers.cpp)
+  void propertiesList_mouseRightUp(Event& e);
+
+  // ---- list and header interactions (ListInteractions.cpp)
+  void propertiesList_open(Event& e);
+  void propertiesList_mouseDouble(Event& e);
+  void propertiesList_mouseDown(Event& e);
+  /// Selects every object of the subject whose selected property reads as the line does;
+  /// allClasses and sameContainer are the gesture's scope.
+  void selectMatchingObjects(bool allClasses, bool sameContainer);
+  void currentObject_open(Event& e);
+  void currentObject_mouseClick(Event& e);
+  void currentObject_mouseRightUp(Event& e);
+
+  // ---- the button row (Buttons.cpp)
+  void button_mouseEnter(std::size_t i);
+  void button_mouseExit(std::size_t i);
+  void button_pushButton(std::size_t i);
+
+  // ---- the colour mixer and the font step (ColourMixer.cpp, FontStep.cpp)
+  void colourMixer();
+  void fontStep();
 
   // ---- the menu command (Highlights.cpp)
   void menuAction(Event& e);
@@ -146,6 +185,21 @@ class PropertyInspector : public ToolFrame {
   void listRecords(TCursor& tc, const UIObject& obj, const char* readField, long& n);
   void refreshRecords(TCursor& tc, const UIObject& obj, const char* readField, bool positional, long& m);
   void putLine(long n, const String& text);
+  /// Starts the page timer again after a handler that stopped it, while timerActive holds.
+  void restartTimer() const;
+  /// The "Warning" box of a refused write.
+  static void refusedWarning(const String& name);
+  /// The property of the selected sheet line; "" on a blank, heading or " None" line.
+  String selectedProperty() const;
+  String selectedValue() const;
+  /// The subject's selection; none when the subject cannot be asked.
+  long subjectSelection(Array<UIObject>& out) const;
+  void reSelect(const String& value);
+  /// Deselects every named object of the subject, failures ignored.
+  void deselectAll(const Array<String>& names) const;
+  /// Writes typeface, size and style to the inspected object (a refusal shows the error
+  /// stack), or to every selected one after the question (the first refusal ends the run).
+  void writeFont(const String& face, SmallInt size, SmallInt style);
 
   InspectorWindow window_;
   FirstPage_PAGE page_;
@@ -154,7 +208,28 @@ class PropertyInspector : public ToolFrame {
   UIObject designGraphic_, RunGraphic_, formGraphic_, reportGraphic_, libraryGraphic_;
   /// The subject whose unknown class has been announced; the box is shown once per subject.
   String unknownClassShown_;
+
+ public:
+  /// Stops the page timer for a handler that waits on the developer or changes the subject,
+  /// and starts it again when the handler ends, on every path out of it.
+  class PausedTimer {
+   public:
+    explicit PausedTimer(const PropertyInspector& inspector);
+    ~PausedTimer();
+    PausedTimer(const PausedTimer&) = delete;
+    PausedTimer& operator=(const PausedTimer&) = delete;
+
+   private:
+    const PropertyInspector& inspector_;
+  };
 };
+
+/// What a right-click on a sheet line offers, decided from the line's value and name.
+enum class PickKind { none, trueFalse, readOnlyreadWrite, leftRight, uiClass, typeFace, reSelect, fontSize,
+                      lineThickness, constants };
+PickKind pickKind(const String& name, const String& value);
+/// The last component of a dotted property name ("Font.Size" -> "Size").
+String lastComponent(const String& name);
 
 /// Access code of a sheet line from a class table's access letter: "B" "RW", "W" "R", else "?".
 String accessCode(const String& letter);
