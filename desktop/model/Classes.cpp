@@ -164,7 +164,7 @@ Report: Arrived! Class! ContainerName! DesignModified First! Focus! FullName! Fu
 Script: Class! Name! Title!
 Library: Class! Name! Title!
 Page: Arrived! Class! Color ContainerName! First! Focus! FullName! FullSize! Manager! Name Next!
-  Pattern.Color Pattern.Style Position! Prev! Size Visible
+  Pattern.Color Pattern.Style Position! Prev! Select Size Visible
   ShowGrid@5
 Field: Alignment Arrived! Class! Color ContainerName! Design.ContainObjects Design.PinHorizontal
   Design.PinVertical Design.Selectable Design.SizeToFit Editing! FieldName First! FlyAway~ Focus!

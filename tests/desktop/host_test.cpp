@@ -169,6 +169,18 @@ TEST_F(DesktopTest, SelectionInHostOrderAndSelectProperty) {
   EXPECT_EQ(sel[2].name(), "#Field4");
 }
 
+// A page can be in the selection like any object below it, so its Select tells and changes it.
+TEST_F(DesktopTest, SelectedPageAnswersSelect) {
+  desk.openDocument("form", "Orders");
+  desk.select("Orders", {"#Page2"});
+  Form f;
+  f.attach("Orders");
+  EXPECT_EQ(f("#Page2").getPropertyAsString("Select"), "True");
+  f("#Page2").setProperty("Select", "False");
+  Array<UIObject> sel;
+  EXPECT_EQ(f.getSelectedObjects(sel), 0);
+}
+
 TEST_F(DesktopTest, HandleOfClosedWindowFailsTrappably) {
   desk.openDocument("form", "Orders");
   Form f;
