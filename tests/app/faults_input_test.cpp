@@ -1,0 +1,126 @@
+// Bad and outsized input under the tools: a selection of more than 1000 objects, form files
+// cut short at every byte, a huge form file loaded while every tool polls. Each is answered
+// by the tools' own rules or a clear refusal; no error escapes and nothing is left half-open.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "desktop/windows/FormFile.h"
+#include "tests/app/FaultsFixture.h"
+
+namespace deskside {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::builtTools;
+using testing::Lines;
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class InputFaults : public testing::FaultsTest {
+ protected:
+  bool built(const std::string& tool) {
+    const Lines all = builtTools();
+    return std::find(all.begin(), all.end(), tool) != all.end();
+  }
+  void openEveryTool() {
+    for (const std::string& t : builtTools())
+      if (!testing::isInspector(t) || t == "INSP1024") openTool(t);
+  }
+};
+
+// More objects selected than the remembered selection holds: the inspector inspects the first,
+// Bindlet lists every field at its place, and both follow when the selection shrinks again.
+TEST_F(InputFaults, ASelectionOfMoreThan1000Objects) {
+  if (!built("INSP1024") || !built("BIND800")) GTEST_SKIP() << "the inspector and Bindlet are not both built";
+  desk.openDocument("form", "Orders");
+  for (int i = 0; i < 1100; ++i) desk.addObject("Orders", "Field", "", "", {});
+  openTool("INSP1024");
+  openTool("BIND800");
+  desk.selectAll("Orders");
+  tick(2);
+  EXPECT_EQ(escaped(), Lines{});
+  EXPECT_EQ(text("INSP1024", "currentObject#TEXT"), " #Field3  Field");
+  Lines listed = lines("BIND800", "SelectedField");
+  ASSERT_EQ(listed.size(), 1100u);
+  EXPECT_EQ(listed.front(), "#Field3   Field");
+  EXPECT_EQ(listed.back(), "#Field1102   Field");
+  desk.select("Orders", {"#Field1000", "#Field1102"});
+  tick();
+  EXPECT_EQ(text("INSP1024", "currentObject#TEXT"), " #Field1000  Field");
+  EXPECT_EQ(lines("BIND800", "SelectedField"), (Lines{"#Field1000   Field", "#Field1102   Field"}));
+  desk.select("Orders", {});
+  tick();
+  EXPECT_EQ(text("INSP1024", "currentObject#TEXT"), " #Form1  Form");
+  EXPECT_TRUE(lines("BIND800", "SelectedField").empty());
+  EXPECT_EQ(escaped(), Lines{});
+  for (const char* tool : {"INSP1024", "BIND800"}) EXPECT_TRUE(timer(tool).has_value()) << tool;
+}
+
+// A sample form file cut anywhere is refused with the file's name (and a line when it has
+// one); no window is opened, and the tools polling beside go on undisturbed.
+TEST_F(InputFaults, AFormFileCutShortAnywhereIsRefusedAndOpensNothing) {
+  const std::string whole = readAll(fs::path(DESKSIDE_SOURCE_DIR) / "samples" / "orders.form.json");
+  ASSERT_GT(whole.size(), 1000u);
+  openEveryTool();
+  tick();
+  const std::vector<std::string> before = desk.formNames();
+  const fs::path cut = dir.path() / "cut.form.json";
+  long lines = std::count(whole.begin(), whole.end(), '\n') + 1;
+  // Every byte of the head, where the structure opens, then every seventh.
+  for (std::size_t n = 0; n < whole.size(); n += n < 1024 ? 1 : 7) {
+    std::ofstream(cut, std::ios::binary | std::ios::trunc) << whole.substr(0, n);
+    try {
+      loadFormFile(desk, cut);
+      // Cutting away only the trailing blanks leaves a whole form.
+      EXPECT_EQ(whole.substr(n).find_first_not_of(" \n\r\t"), std::string::npos) << "loaded at " << n << " bytes";
+      desk.close(desk.formNames().front());
+    } catch (const FormFileError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(cut.string(), 0), 0u) << e.what();
+      EXPECT_LE(e.line, lines) << e.what();
+    }
+    if (desk.formNames() != before) {
+      ADD_FAILURE() << "a window was left open at " << n << " bytes";
+      break;
+    }
+  }
+  tick();
+  EXPECT_EQ(escaped(), Lines{});
+}
+
+// A form file of thousands of objects (made and saved here, far below the size limit) loads
+// while every tool polls, and each tool takes it as its subject.
+TEST_F(InputFaults, AHugeFormFileLoadsUnderEveryTool) {
+  desk.openDocument("form", "Big");
+  for (int box = 0; box < 50; ++box) {
+    desk.addObject("Big", "Box", "b" + std::to_string(box), "", {});
+    for (int i = 0; i < 100; ++i)
+      desk.addObject("Big", "Field", "", "b" + std::to_string(box), {{"Position", "(" + std::to_string(i * 10) + ",0)"}});
+  }
+  const fs::path file = dir.path() / "big.form.json";
+  saveFormFile(desk, desk.window("Big").id, file);
+  desk.close("Big");
+  openEveryTool();
+  loadFormFile(desk, file);
+  desk.selectAll("Big");
+  tick(2);
+  EXPECT_EQ(desk.objectOrder(desk.window("Big")).size(), 5051u);  // the page, the boxes, the fields
+  EXPECT_EQ(escaped(), Lines{});
+  for (const std::string& t : builtTools()) {
+    if (!desk.findWindow(t)) continue;
+    EXPECT_TRUE(visible(t)) << t;
+    EXPECT_TRUE(timer(t).has_value()) << t;
+  }
+  if (desk.findWindow("POSIMARK")) EXPECT_EQ(text("POSIMARK", "SearchText"), "Coordinates for Big");
+  if (desk.findWindow("SHRINKLE")) EXPECT_EQ(text("SHRINKLE", "SearchText"), "Big");
+  if (desk.findWindow("INSP1024")) EXPECT_EQ(text("INSP1024", "currentObject#TEXT"), " b0  Box");
+}
+
+}  // namespace
+}  // namespace deskside
