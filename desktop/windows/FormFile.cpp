@@ -85,7 +85,7 @@ class Loader {
   WinId load(const std::optional<std::string>& titleOverride) {
     const Node root = readTree();
     if (root.kind != Node::Kind::object) fail(root.line, "a form file holds one JSON object, not " + std::string(root.kindName()));
-    checkKeys(root, {"format", "kind", "title", "mode", "position", "object"});
+    checkKeys(root, {"format", "kind", "title", "mode", "position", "dataModel", "object"});
     const Node& format = need(root, "format", Node::Kind::integer);
     if (format.integer != kFormFileFormat)
       fail(format.line, "format " + std::to_string(format.integer) + " is not known; this desktop reads format " +
@@ -107,6 +107,8 @@ class Loader {
     }
     std::optional<WindowPlace> place;
     if (const Node* p = optional(root, "position", Node::Kind::object)) place = readPlace(*p);
+    std::vector<std::string> tables;
+    if (const Node* dm = optional(root, "dataModel", Node::Kind::array)) tables = readDataModel(*dm);
     const Node& object = need(root, "object", Node::Kind::object);
     if (desk_.findWindow(title)) throw DesktopError("a window titled " + inQuotes(title) + " is open already");
 
@@ -114,6 +116,7 @@ class Loader {
     try {
       Window& w = desk_.window(id);
       if (place) w.place = *place;
+      w.dataModel = tables;
       std::set<std::string> rootNames;
       build(object, w, w.formObj, "", 0, rootNames, true);
       long highest = 0;
@@ -189,6 +192,21 @@ class Loader {
       return long(v.integer);
     };
     return {get("x"), get("y"), get("w"), get("h")};
+  }
+
+  /// The tables of the form's data model, as the form holds them (":WORK:ORDERS.DB").
+  std::vector<std::string> readDataModel(const Node& dm) const {
+    std::vector<std::string> tables;
+    std::set<std::string> seen;
+    for (const Node& t : dm.items) {
+      if (t.kind != Node::Kind::string) fail(t.line, "a table of the data model is a text, not " + std::string(t.kindName()));
+      if (t.text.find_first_not_of(" \t") == std::string::npos) fail(t.line, "a table of the data model is blank");
+      // The data model matches its tables whatever their case, so a second spelling is the same table.
+      if (!seen.insert(lower(t.text)).second)
+        fail(t.line, "the table " + inQuotes(t.text) + " is in the data model twice");
+      tables.push_back(t.text);
+    }
+    return tables;
   }
 
   /// Makes (or, for the objects a window or table frame brings along, takes over) one object
@@ -307,6 +325,12 @@ class Saver {
     doc["title"] = checked(w.title, "the window's title");
     doc["mode"] = w.mode;
     doc["position"] = {{"x", w.place.x}, {"y", w.place.y}, {"w", w.place.w}, {"h", w.place.h}};
+    // Written only when there is one, so that a form without tables keeps the file it had.
+    if (!w.dataModel.empty()) {
+      ojson tables = ojson::array();
+      for (const std::string& t : w.dataModel) tables.push_back(checked(t, "a table of the data model"));
+      doc["dataModel"] = std::move(tables);
+    }
     doc["object"] = object(w, w.formObject(), 0);
     try {
       return doc.dump(2) + "\n";

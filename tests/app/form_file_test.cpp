@@ -94,6 +94,22 @@ TEST_F(FormFileTest, SavedFormLoadsBackAsItWas) {
   EXPECT_EQ(readAll(file("again.form.json")), readAll(file("orders.form.json")));
 }
 
+// A form's data model is part of its design: the tables it was bound to come back with it,
+// and a form without one keeps a file without the key.
+TEST_F(FormFileTest, TheDataModelIsSavedAndLoadedBack) {
+  buildOrders();
+  saveFormFile(desk, desk.window("Orders").id, file("plain.form.json"));
+  EXPECT_EQ(readAll(file("plain.form.json")).find("dataModel"), std::string::npos);
+  desk.dataModel("Orders", {":WORK:ORDERS.DB", "CUSTOMER.DB"});
+  saveFormFile(desk, desk.window("Orders").id, file("orders.form.json"));
+  desk.close("Orders");
+  const WinId id = loadFormFile(desk, file("orders.form.json"));
+  EXPECT_EQ(desk.window(id).dataModel, (std::vector<std::string>{":WORK:ORDERS.DB", "CUSTOMER.DB"}));
+  EXPECT_TRUE(desk.dmHasTable(id, "ORDERS.DB"));
+  saveFormFile(desk, id, file("again.form.json"));
+  EXPECT_EQ(readAll(file("again.form.json")), readAll(file("orders.form.json")));
+}
+
 TEST_F(FormFileTest, ReportKeepsItsKindAndMode) {
   desk.openDocument("report", "Invoice", "print");
   desk.addObject("Invoice", "Text", "heading", "", {{"Text", "Invoice"}});
@@ -181,6 +197,14 @@ const BadFile kBadFiles[] = {
     {"BlankName", "", 6, "is blank"},
     {"ColumnsOnField", "", 6, "only a TableFrame has \"columns\""},
     {"TableFrameWithoutRecord", "", 7, "first object of a TableFrame is its Record"},
+    {"DataModelNotAList", "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\",\n\"dataModel\": \":WORK:A.DB\",\n"
+     "\"object\": {\"class\": \"Form\"}}", 2, "\"dataModel\" is a list, not a text"},
+    {"DataModelNumber", "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\", \"dataModel\": [\n\":WORK:A.DB\",\n 7],\n"
+     "\"object\": {\"class\": \"Form\"}}", 3, "a table of the data model is a text"},
+    {"DataModelBlank", "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\", \"dataModel\": [\n\" \"],\n"
+     "\"object\": {\"class\": \"Form\"}}", 2, "is blank"},
+    {"DataModelTwice", "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\", \"dataModel\": [\":WORK:A.DB\",\n"
+     "\":work:a.db\"],\n\"object\": {\"class\": \"Form\"}}", 2, "is in the data model twice"},
 };
 
 BadFile withBody(BadFile c) {
