@@ -273,6 +273,8 @@ class Desktop : public Host {
   Window& needWindow(WinId w);
   void buildToolWindow(Window& w, const ToolWindow& tw);
   void closeWindowNow(Window& w, bool runEvents);
+  /// The records of :PROP:SAVEOPT as KEY=VALUE words, for the options form to show.
+  std::string settingsNow();
   void guard(const std::function<void()>& body);
 
   DesktopOptions opts_;

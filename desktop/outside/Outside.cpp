@@ -41,7 +41,30 @@ std::string joinBars(const std::vector<std::string>& v) {
   return s;
 }
 
+/// The names handed to the pick-one form, numbered as its answer counts them.
+std::string numbered(const std::vector<std::string>& names) {
+  std::string s;
+  for (std::size_t i = 0; i < names.size(); ++i) s += (i ? ", " : "") + std::to_string(i + 1) + " " + names[i];
+  return s;
+}
+
 }  // namespace
+
+std::string Desktop::settingsNow() {
+  // What the options form shows the developer before they change it; a table that cannot be
+  // read shows nothing, and leaves no error behind for the inspector's own reading to report.
+  std::string s;
+  CursorId c = 0;
+  try {
+    c = data_->openCursor(":PROP:SAVEOPT", 0);
+    for (bool more = data_->home(c); more; more = data_->next(c))
+      s += (s.empty() ? "" : " ") + valueText(data_->field(c, 1)) + "=" + valueText(data_->field(c, 2));
+  } catch (const HostError&) {
+    errorPop();
+  }
+  if (c) data_->closeCursor(c);
+  return s;
+}
 
 WinId Desktop::openForm(const std::string& name) {
   const std::string comp = componentName(name);
@@ -86,10 +109,10 @@ std::string Desktop::waitForm(WinId id) {
   const std::string comp = componentName(w.outsideName);
   std::string result;
   if (comp == "PICKONE") {
-    Answer a = user_.take("pickone", "the form " + w.outsideName);
+    Answer a = user_.take("pickone", "the form " + w.outsideName + " (" + numbered(w.parms) + ")");
     result = a.words.empty() ? "0" : a.words[0];
   } else if (comp == "COLORS") {
-    Answer a = user_.take("colors", "the form " + w.outsideName);
+    Answer a = user_.take("colors", "the form " + w.outsideName + " (slots " + joinBars(w.parms) + ")");
     result = a.words.empty() ? "" : a.words[0];
     for (std::size_t i = 1; i < a.words.size(); ++i) {
       auto eq = a.words[i].find('=');
@@ -100,7 +123,7 @@ std::string Desktop::waitForm(WinId id) {
       w.parms[std::size_t(slot - 1)] = a.words[i].substr(eq + 1);
     }
   } else if (comp == "CONTROL") {
-    Answer a = user_.take("control", "the form " + w.outsideName);
+    Answer a = user_.take("control", "the form " + w.outsideName + " (settings " + settingsNow() + ")");
     for (auto& kv : a.words) {
       auto eq = kv.find('=');
       if (eq == std::string::npos) throw NoAnswer("control answer \"" + kv + "\" is not KEY=VALUE");
