@@ -67,8 +67,8 @@ PickKind pickKind(const String& name, const String& value) {
 
 void PropertyInspector::reSelect(const String& value) {
   if (isBlank(value)) return;
-  // Only when the running form is followed by its selection does a selection change what is
-  // inspected; otherwise nothing changes.
+  // Only while the inspector follows the selection ("ObjectPolled" is "Selected") does a
+  // changed selection move the inspection; otherwise nothing changes.
   if (!testSelect_FORM_LOGICAL) return;
   const UIObject& inspected = page_.uiObjects_PAGE_ARRAY[one_CONST];
   UIObject other;
