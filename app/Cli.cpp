@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "app/BindCommand.h"
 #include "app/Commands.h"
 #include "app/SoakCommand.h"
 
@@ -47,6 +48,7 @@ int runCli(int argc, char** argv) {
   addRunCommand(app);
   addReplCommand(app);
   addSoakCommand(app);
+  addBindCommand(app);
 #ifdef DESKSIDE_HAVE_SHRINK_COMMAND
   addShrinkCommand(app);
 #else
