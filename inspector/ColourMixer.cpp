@@ -176,9 +176,10 @@ void PropertyInspector::colourMixer() {
   strParameters receivedParms;
   sendingParms.setSize(mixerSlots);
   receivedParms.setSize(mixerSlots);
-  const UIObject& obj = page_.uiObjects_PAGE_ARRAY[one_CONST];
+  UIObject obj;
   String cls;
   try {
+    obj = page_.uiObjects_PAGE_ARRAY[one_CONST];
     cls = obj.className();
     gatherColours(cls, obj, sendingParms);
     sendingParms[titleSlot] = page_.f_PAGE_FORM.getTitle();

@@ -64,10 +64,10 @@ void PropertyInspector::writeFont(const String& face, SmallInt size, SmallInt st
 }
 
 void PropertyInspector::fontStep() {
-  const UIObject& obj = page_.uiObjects_PAGE_ARRAY[one_CONST];
   String pFont;
   SmallInt pPointSize = 0, style = 0;
   try {
+    const UIObject obj = page_.uiObjects_PAGE_ARRAY[one_CONST];
     pFont = obj.getPropertyAsString("Font.Typeface");
     pPointSize = toSmallInt(valueText(obj.getProperty("Font.Size")));
     style = toSmallInt(valueText(obj.getProperty("Font.Style")));

@@ -70,7 +70,7 @@ void PropertyInspector::selectMatchingObjects(bool allClasses, bool sameContaine
   String cls, container;
   try {
     f.enumObjectNames(names);
-    const UIObject& inspected = page_.uiObjects_PAGE_ARRAY[one_CONST];
+    const UIObject inspected = page_.uiObjects_PAGE_ARRAY[one_CONST];
     cls = inspected.className();
     if (sameContainer) container = inspected.getPropertyAsString("ContainerName");
   } catch (const HostError&) {

@@ -70,7 +70,6 @@ void PropertyInspector::reSelect(const String& value) {
   // Only while the inspector follows the selection ("ObjectPolled" is "Selected") does a
   // changed selection move the inspection; otherwise nothing changes.
   if (!testSelect_FORM_LOGICAL) return;
-  const UIObject& inspected = page_.uiObjects_PAGE_ARRAY[one_CONST];
   UIObject other;
   try {
     if (other.attach(page_.f_PAGE_FORM, value)) other.setProperty("Select", "True");
@@ -80,7 +79,7 @@ void PropertyInspector::reSelect(const String& value) {
   // The inspected object gives way either way: a value naming the form itself cannot be
   // selected, and with nothing selected the next tick inspects the form.
   try {
-    inspected.setProperty("Select", "False");
+    page_.uiObjects_PAGE_ARRAY[one_CONST].setProperty("Select", "False");
   } catch (const HostError&) {
     errorClear();
   }
