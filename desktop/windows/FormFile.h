@@ -2,11 +2,11 @@
 //
 // A file holds the window (kind, title, mode, position, the tables of its data model) and its
 // objects as a tree: class, name, the properties that differ from the class's defaults as the
-// texts getPropertyAsString gives, and the contents. Reading checks the whole file before anything is opened and names
-// the line of what is wrong; a value the host refuses while the objects are made closes the
-// half-made window again, so a failed load leaves nothing behind. Writing goes to a temporary
-// file in the same directory that is renamed over the old one, so a failed save leaves the
-// old file as it was.
+// texts getPropertyAsString gives, and the contents. Reading checks the whole file before
+// anything is opened and names the line of what is wrong; a value the host refuses while the
+// objects are made closes the half-made window again, so a failed load leaves nothing behind.
+// Writing goes to a temporary file in the same directory that is renamed over the old one, so
+// a failed save leaves the old file as it was.
 #pragma once
 #include <cstdint>
 #include <filesystem>
