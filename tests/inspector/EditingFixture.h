@@ -18,8 +18,9 @@ class EditingTest : public InspectorTest {
   static constexpr const char* kList = "propertiesList#LIST";
 
   EditingTest() {
+    // Whichever layout is open: all three windows are titled "Properties".
     desk.onDialog = [this](const DialogRecord&) {
-      if (desk.findWindow(kInsp)) timerAtDialog.push_back(timerInterval().has_value());
+      if (desk.findWindow("Properties")) timerAtDialog.push_back(timerInterval("Properties").has_value());
     };
   }
 
@@ -54,10 +55,11 @@ class EditingTest : public InspectorTest {
     return n == 0 || l.size() < 27 ? "<none>" : l.substr(27);
   }
   /// True when the timer was stopped at every dialog since openWith, and runs again now.
+  /// timerAtDialog holds, per dialog, whether the timer was running when it was shown.
   ::testing::AssertionResult pausedAtEveryDialog() {
     for (std::size_t i = 0; i < timerAtDialog.size(); ++i)
       if (timerAtDialog[i]) return ::testing::AssertionFailure() << "the timer ran at dialog " << i + 1;
-    if (timerInterval() != 500) return ::testing::AssertionFailure() << "the timer was not started again";
+    if (timerInterval("Properties") != 500) return ::testing::AssertionFailure() << "the timer was not started again";
     return ::testing::AssertionSuccess();
   }
 

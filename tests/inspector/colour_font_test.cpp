@@ -213,7 +213,7 @@ TEST_F(ColourFontTest, FontDialogChoiceIsWritten) {
   desk.rightClick("INSP800", kList, false, false);
   EXPECT_EQ(dialogTitles(), (Lines{"font myfont", "error Error"}));
   EXPECT_EQ(formProp("#Field3", "Font.Typeface"), "Arial");
-  EXPECT_TRUE(timerInterval("INSP800").has_value());
+  EXPECT_TRUE(pausedAtEveryDialog());
 }
 
 // With several selected the font step asks first: No writes nothing, Yes writes every one.
@@ -236,7 +236,8 @@ TEST_F(ColourFontTest, FontForSeveralObjectsAsks) {
     EXPECT_EQ(formProp(o, "Font.Size"), "11") << o;
     EXPECT_EQ(formProp(o, "Font.Style"), "FontAttribItalic") << o;
   }
-  for (bool ran : timerAtDialog) EXPECT_FALSE(ran);
+  EXPECT_EQ(timerAtDialog.size(), 4u);
+  EXPECT_TRUE(pausedAtEveryDialog());
 }
 
 // The large layout has no dialog: the font is written back as read, bold kept, and after "Yes"

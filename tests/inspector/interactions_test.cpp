@@ -178,7 +178,7 @@ TEST_F(InteractionTest, HeaderRightClickOpensTheOptionsAndReloadsTheSettings) {
   EXPECT_EQ(dialogTitles(), (Lines{"form :PROP:CONTROL"}));
   EXPECT_EQ(timerInterval(), 800);
   EXPECT_EQ(desk.findWindow("Properties Options"), nullptr);
-  for (bool stopped : timerAtDialog) EXPECT_FALSE(stopped);
+  for (bool running : timerAtDialog) EXPECT_FALSE(running);
   // The other settings apply at their next use: colour lines now open the mixer.
   pick("Color");
   queue("colors", {"Cancel"});
