@@ -32,7 +32,12 @@ test('two fields are bound to two table fields', async (t) => {
 
   await page.selectOption(`${tool} .obj[data-name="aliasField"] select`, 'PROP');
   await page.click(`${list('fileField')} .line >> text="COMMCLAS.DB"`);
+  // Each pick rebuilds the field list; the next click waits for the page to show that, or it
+  // could land on the line that moved under the pointer.
   await page.click(`${list('sourceField')} .line >> text="ClassName"`);
+  await waitForState(server, (s) => objectOf(windowOf(s, 'BIND800'), 'listOObject').lines.length === 1);
+  await page.waitForFunction((sel) => ![...document.querySelectorAll(sel)].some((e) => e.textContent === 'ClassName'),
+                             `${list('sourceField')} .line`);
   await page.click(`${list('sourceField')} .line >> text="PropertyName"`);
   await waitForState(server, (s) => objectOf(windowOf(s, 'BIND800'), 'listOObject').lines.length === 2);
 
