@@ -50,8 +50,7 @@ R::Check R::expShown(const Args& a) {
   // An object shows when it and every container up to the page are visible.
   bool shown = true;
   for (Object* c = &o; c && c->id != w.formObj; c = w.find(c->parent)) {
-    auto it = c->props.find("Visible");
-    if (it != c->props.end() && it->second == Value{false}) shown = false;
+    if (const Value* v = c->storedOrDefault("Visible"); v && *v == Value{false}) shown = false;
   }
   return {want == shown, "shown " + yesNo(want), yesNo(shown)};
 }

@@ -84,7 +84,11 @@ std::uint64_t fingerprint(const Object& o) {
     for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
     h = (h ^ 0xff) * 1099511628211ull;
   };
+  // The values set on the object, less those that equal the class's default: a value set back
+  // to its default is no change.
   for (const auto& [name, value] : o.props) {
+    if (o.classDef)
+      if (auto d = o.classDef->defaults.find(name); d != o.classDef->defaults.end() && d->second == value) continue;
     mix(name);
     mix(valueText(value));
   }
@@ -99,8 +103,8 @@ struct Before {
 };
 
 std::string typeface(const Object& o) {
-  auto it = o.props.find("Font.Typeface");
-  return it == o.props.end() ? "" : valueText(it->second);
+  const Value* v = o.storedOrDefault("Font.Typeface");
+  return v ? valueText(*v) : "";
 }
 
 Before look(Desktop& desk, Window& w) {

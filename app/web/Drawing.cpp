@@ -9,10 +9,7 @@ namespace {
 
 constexpr std::int64_t kTransparent = 536870912;
 
-const Value* prop(const Object& o, const char* name) {
-  auto it = o.props.find(name);
-  return it == o.props.end() ? nullptr : &it->second;
-}
+const Value* prop(const Object& o, const char* name) { return o.storedOrDefault(name); }
 
 Point pointProp(const Object& o, const char* name) {
   const Value* v = prop(o, name);

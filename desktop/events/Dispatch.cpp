@@ -239,10 +239,9 @@ Object& Desktop::object(Window& w, const std::string& ref) {
     auto abs = [&](const Object& o) {
       long x = 0, y = 0;
       for (const Object* c = &o; c && c->id != w.formObj; c = w.find(c->parent)) {
-        auto it = c->props.find("Position");
-        if (it != c->props.end() && std::holds_alternative<Point>(it->second)) {
-          x += std::get<Point>(it->second).x;
-          y += std::get<Point>(it->second).y;
+        if (const auto* p = std::get_if<Point>(c->storedOrDefault("Position"))) {
+          x += p->x;
+          y += p->y;
         }
       }
       return std::pair<long, long>{y, x};
@@ -263,8 +262,8 @@ Object& Desktop::object(Window& w, const std::string& ref) {
   }
   for (ObjId id : objectOrder(w)) {
     Object& o = w.objects.at(id);
-    auto it = o.props.find("LabelText");
-    if (o.cls == "Button" && it != o.props.end() && valueText(it->second) == ref) return o;
+    if (o.cls != "Button") continue;
+    if (const Value* label = o.storedOrDefault("LabelText"); label && valueText(*label) == ref) return o;
   }
   throw DesktopError("\"" + w.title + "\" has no object \"" + ref + "\"");
 }
@@ -276,7 +275,8 @@ bool focusable(const Object& o) { return o.cls == "Field" || o.cls == "List" || 
 void Desktop::commitFieldValue(Window& w, Object& field, const std::string& text, bool edit) {
   const WinId wid = w.id;
   const ObjId fid = field.id;
-  std::string before = valueText(field.props["Value"]);
+  const Value* was = field.storedOrDefault("Value");
+  std::string before = was ? valueText(*was) : "";
   field.props["Value"] = Value{text};
   countDisplayUpdate();
   if (before != text || edit)
@@ -446,8 +446,8 @@ void Desktop::menu(const std::string& title, int n) {
 
 std::string Desktop::displayedText(Window& w, Object& o) {
   auto prop = [&](const char* n) {
-    auto it = o.props.find(n);
-    return it == o.props.end() ? std::string() : valueText(it->second);
+    const Value* v = o.storedOrDefault(n);
+    return v ? valueText(*v) : std::string();
   };
   if (o.cls == "Text") return prop("Text");
   if (o.cls == "Button") return prop("LabelText");
@@ -481,10 +481,10 @@ std::string Desktop::draw(const std::string& title) {
     int depth = 0;
     for (Object* c = w.find(o.parent); c && c->id != w.formObj; c = w.find(c->parent)) ++depth;
     std::string pos, size;
-    if (auto it = o.props.find("Position"); it != o.props.end()) pos = valueText(it->second);
-    if (auto it = o.props.find("Size"); it != o.props.end()) size = valueText(it->second);
+    if (const Value* v = o.storedOrDefault("Position")) pos = valueText(*v);
+    if (const Value* v = o.storedOrDefault("Size")) size = valueText(*v);
     out += std::string(std::size_t(depth) * 2, ' ') + o.name + "  " + o.cls + "  " + pos + " " + size;
-    if (auto it = o.props.find("Visible"); it != o.props.end() && it->second == Value{false}) out += "  (hidden)";
+    if (const Value* v = o.storedOrDefault("Visible"); v && *v == Value{false}) out += "  (hidden)";
     std::string t = displayedText(w, o);
     if (!t.empty() && o.cls != "List") out += "  \"" + t + "\"";
     if (std::find(w.selection.begin(), w.selection.end(), id) != w.selection.end()) out += "  [selected]";

@@ -457,6 +457,13 @@ std::optional<std::int64_t> Model::anyConstant(const std::string& name) const {
   return std::nullopt;
 }
 
+const Value* Object::storedOrDefault(const std::string& prop) const {
+  if (auto it = props.find(prop); it != props.end()) return &it->second;
+  if (!classDef) return nullptr;
+  auto it = classDef->defaults.find(prop);
+  return it == classDef->defaults.end() ? nullptr : &it->second;
+}
+
 std::string Window::windowClass() const {
   if (kind == "form" || kind == "dialogform" || kind == "tool" || kind == "outside")
     return mode == "run" ? "FormData" : "Form";

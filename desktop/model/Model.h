@@ -44,8 +44,8 @@ using PropValues = std::map<std::string, Value, CaseLess>;
 struct ClassDef {
   std::string name;
   std::vector<PropDef> props;
-  /// The value a new object of the class starts with, for each property that has one. A new
-  /// object copies this whole: copying a map takes no comparisons, filling one does.
+  /// The value an object of the class has until one is set, for each property that has one.
+  /// Objects keep only the values set on them and read the rest here (Object::storedOrDefault).
   PropValues defaults;
   /// Case-insensitive lookup, as the host's property names are.
   const PropDef* find(const std::string& prop) const;
@@ -76,10 +76,14 @@ class Model {
 struct Object {
   ObjId id = 0;
   std::string cls;
+  const ClassDef* classDef = nullptr;  ///< the class named by cls, for its defaults
   std::string name;
   ObjId parent = 0;  ///< 0 for the form object
   std::vector<ObjId> children;
-  std::map<std::string, Value, CaseLess> props;
+  /// The values set on the object. A form of 100,000 objects sets a few properties on each of
+  /// them; a property not here has its class's default, so every reader goes through
+  /// storedOrDefault rather than looking here.
+  PropValues props;
   // Fields and lists.
   FieldKind kind = FieldKind::plain;
   std::vector<std::string> items;  ///< a List object's lines
@@ -87,6 +91,10 @@ struct Object {
   std::vector<std::string> options;  ///< radio buttons' labels / check box label
   std::vector<long> columnWidths;    ///< a TableFrame's columns
   bool open = false;                 ///< its open event has run
+
+  /// The property's value: the one set on the object, else its class's default; nullptr when
+  /// it has neither (a name the class lacks, or Format.NumberFormat never set).
+  const Value* storedOrDefault(const std::string& prop) const;
 };
 
 struct Window {

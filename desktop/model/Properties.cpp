@@ -30,6 +30,13 @@ bool fitsLong(double d) { return std::fabs(d) <= kLongMax; }
 
 long roundTwips(double d) { return std::lround(d); }
 
+/// A table frame's current column, 0 when it has none.
+long currentColumn(const Object& o) {
+  const Value* v = o.storedOrDefault("CurrentColumn");
+  const auto* n = v ? std::get_if<std::int64_t>(v) : nullptr;
+  return n ? long(*n) : 0;
+}
+
 Point parsePoint(const std::string& text, bool& ok) {
   ok = false;
   Point p;
@@ -58,9 +65,9 @@ ObjId Desktop::newObject(Window& w, const std::string& cls, const std::string& n
   Object o;
   o.id = ++w.counter;
   o.cls = cls;
+  o.classDef = def;
   o.name = name.empty() ? "#" + cls + std::to_string(o.id) : name;
   o.parent = parent;
-  o.props = def->defaults;
   if (cls == "TableFrame") o.columnWidths.assign(2, 1440);
   ObjId id = o.id;
   w.objects.emplace(id, std::move(o));
@@ -275,8 +282,8 @@ static Read readProp(Desktop& d, Window& w, Object& o, const std::string& name) 
     return {Value{v}, v};
   }
   if (is(name, "Format.NumberFormat")) {
-    auto it = o.props.find("Format.NumberFormat");
-    std::string v = it == o.props.end() ? "" : valueText(it->second);
+    const Value* f = o.storedOrDefault("Format.NumberFormat");
+    std::string v = f ? valueText(*f) : "";
     return {Value{v}, v};
   }
   const ClassDef* cls = m.cls(o.cls);
@@ -331,7 +338,7 @@ static Read readProp(Desktop& d, Window& w, Object& o, const std::string& name) 
   if (o.cls == "TableFrame" && (is(n, "NCols") || is(n, "ColumnWidth"))) {
     std::int64_t v = is(n, "NCols") ? std::int64_t(o.columnWidths.size()) : 0;
     if (is(n, "ColumnWidth")) {
-      long cur = long(std::get<std::int64_t>(o.props["CurrentColumn"]));
+      const long cur = currentColumn(o);
       v = cur >= 1 && cur <= long(o.columnWidths.size()) ? o.columnWidths[cur - 1] : 0;
     }
     return {Value{v}, std::to_string(v)};
@@ -340,16 +347,16 @@ static Read readProp(Desktop& d, Window& w, Object& o, const std::string& name) 
   if (o.cls == "Text" && is(n, "Value")) return readProp(d, w, o, "Text");
   if (is(n, "Value")) {
     if (o.cls == "List") return readProp(d, w, o, "list.value");
-    auto it = o.props.find("Value");
-    std::string v = it == o.props.end() ? "" : valueText(it->second);
+    const Value* stored = o.storedOrDefault("Value");
+    std::string v = stored ? valueText(*stored) : "";
     if (o.kind == FieldKind::checkBox) {
       bool b = v == "True";
       return {Value{b}, b ? "True" : "False"};
     }
     return {Value{v}, v};
   }
-  auto it = o.props.find(n);
-  Value v = it != o.props.end() ? it->second : def ? def->def : Value{};
+  const Value* stored = o.storedOrDefault(n);
+  Value v = stored ? *stored : def ? def->def : Value{};
   if (def && def->type == PropType::Constant) {
     std::int64_t raw = std::holds_alternative<std::int64_t>(v) ? std::get<std::int64_t>(v) : 0;
     auto cname = m.constantName(def->group, raw);
@@ -484,7 +491,7 @@ void Desktop::setProperty(WinId wid, ObjId oid, const std::string& name, const s
   if (o.cls == "TableFrame" && is(n, "ColumnWidth")) {
     double d;
     if (!toNumber(text, d) || d < 0 || !fitsLong(d)) invalid("a width in twips is expected");
-    long cur = long(std::get<std::int64_t>(o.props["CurrentColumn"]));
+    const long cur = currentColumn(o);
     if (cur < 1 || cur > long(o.columnWidths.size())) raiseHostError(err::peInvalidParameter, "No current column");
     o.columnWidths[cur - 1] = roundTwips(d);
     return;

@@ -362,13 +362,12 @@ class Saver {
       if (keptElsewhere(lower(p.name))) continue;
       if (auto* marker = std::get_if<std::string>(&p.def); marker && !marker->empty() && (*marker)[0] == '\x01') continue;
       if (o.cls == "TableFrame" && (p.name == "NCols" || p.name == "ColumnWidth")) continue;
-      auto it = o.props.find(p.name);
-      if (it == o.props.end() || it->second == p.def) continue;
+      if (const Value* v = o.storedOrDefault(p.name); !v || *v == p.def) continue;
       props[p.name] = checked(desk_.getPropertyAsString(w.id, o.id, p.name), o.name + "'s " + p.name);
     }
     // The display format is answered for every object, outside the class tables.
-    if (auto it = o.props.find("Format.NumberFormat"); it != o.props.end() && !valueText(it->second).empty())
-      props["Format.NumberFormat"] = checked(valueText(it->second), o.name + "'s Format.NumberFormat");
+    if (const Value* f = o.storedOrDefault("Format.NumberFormat"); f && !valueText(*f).empty())
+      props["Format.NumberFormat"] = checked(valueText(*f), o.name + "'s Format.NumberFormat");
     if (!props.empty()) j["properties"] = std::move(props);
     if (!o.children.empty()) {
       ojson kids = ojson::array();
