@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
@@ -34,48 +35,6 @@ constexpr long classSlot = 15;
 constexpr long translucentSlot = 16;
 constexpr long mixerSlots = 16;
 
-/// The groups of properties gathered and put back, in the order a class runs them.
-enum class Group {
-  common,     ///< the object's colour and translucency, a translucency failure ignored
-  textCommon, ///< a text's colour (its background) and translucency, no failure ignored
-  frames,
-  patterns,
-  fonts,
-  grids,        ///< table frames and crosstabs: grid style and colour
-  lineSlots,    ///< lines: ends, style and type, sent only
-  ellipseLine,  ///< ellipses: line style sent, line colour sent and put back
-};
-
-struct MixerClass {
-  const char* cls;
-  std::initializer_list<Group> gather;
-  std::initializer_list<Group> put;
-};
-
-using G = Group;
-// The host's class names.
-const MixerClass mixerClasses[] = {
-    {"Page", {G::common, G::patterns}, {G::common, G::patterns}},
-    {"Line", {G::common, G::lineSlots}, {G::common}},
-    {"Ellipse", {G::common, G::patterns, G::ellipseLine}, {G::common, G::patterns, G::ellipseLine}},
-    {"Field", {G::common, G::frames, G::patterns}, {G::common, G::frames, G::patterns}},
-    {"Text", {G::textCommon, G::frames, G::patterns, G::fonts}, {G::textCommon, G::frames, G::patterns, G::fonts}},
-    {"TableFrame", {G::common, G::patterns, G::grids}, {G::common, G::patterns, G::grids}},
-    {"Crosstab", {G::common, G::grids}, {G::common, G::grids}},
-    {"Header", {G::common}, {G::common}},
-    {"Bitmap", {G::frames}, {G::frames}},
-    {"OLE", {G::frames}, {G::frames}},
-    {"Record", {G::common, G::patterns}, {G::common, G::patterns}},
-    {"MultiRecord", {G::common, G::frames, G::patterns}, {G::common, G::frames, G::patterns}},
-    {"Box", {G::common, G::frames, G::patterns}, {G::common, G::frames, G::patterns}},
-};
-
-const MixerClass* mixerClass(const String& cls) {
-  for (const MixerClass& m : mixerClasses)
-    if (cls == m.cls) return &m;
-  return nullptr;
-}
-
 /// A property as the mixer gets it: numbers in decimal, logicals as "True"/"False".
 String raw(const UIObject& obj, const char* name) { return valueText(obj.getProperty(name)); }
 
@@ -92,81 +51,113 @@ void ignoringFailure(const std::function<void()>& step) {
   }
 }
 
-void gather(Group g, const UIObject& obj, strParameters& p) {
-  switch (g) {
-    case Group::common:
-      p[cOBJECTCOLOR] = raw(obj, "Color");
-      ignoringFailure([&] { p[translucentSlot] = raw(obj, "Translucent"); });
-      break;
-    case Group::textCommon:
-      p[cTEXTBACKCOLOR] = raw(obj, "Color");
-      p[translucentSlot] = raw(obj, "Translucent");
-      break;
-    case Group::frames:
-      p[cFRAMECOLOR] = raw(obj, "Frame.Color");
-      p[styleSlot8] = raw(obj, "Frame.Style");
-      break;
-    case Group::patterns:
-      p[patternStyleSlot] = raw(obj, "Pattern.Style");
-      p[cPATTERNCOLOR] = raw(obj, "Pattern.Color");
-      break;
-    case Group::fonts:
-      p[cFONTCOLOR] = raw(obj, "Font.Color");
-      p[styleSlot7] = raw(obj, "Font.Typeface");
-      break;
-    case Group::grids:
-      p[styleSlot7] = raw(obj, "Grid.GridStyle");
-      p[styleSlot8] = raw(obj, "Grid.Color");
-      break;
-    case Group::lineSlots:
-      p[styleSlot7] = raw(obj, "LineEnds");
-      p[styleSlot8] = raw(obj, "LineStyle");
-      p[lineTypeSlot] = raw(obj, "LineType");
-      break;
-    case Group::ellipseLine:
-      p[styleSlot7] = raw(obj, "Line.LineStyle");
-      p[styleSlot8] = raw(obj, "Line.Color");
-      break;
-  }
+// The groups gathered into the slots and put back from them. A failure raises and ends the
+// gathering or the putting, but for the translucency of getCommon and putCommon.
+void getCommon(const UIObject& obj, strParameters& p) {
+  p[cOBJECTCOLOR] = raw(obj, "Color");
+  ignoringFailure([&] { p[translucentSlot] = raw(obj, "Translucent"); });
+}
+void putCommon(const UIObject& obj, const strParameters& p) {
+  obj.setProperty("Color", p[cOBJECTCOLOR]);
+  ignoringFailure([&] { obj.setProperty("Translucent", p[translucentSlot]); });
+}
+/// A text's own colour is its background; its translucency must be there.
+void getTextColours(const UIObject& obj, strParameters& p) {
+  p[cTEXTBACKCOLOR] = raw(obj, "Color");
+  p[translucentSlot] = raw(obj, "Translucent");
+}
+void putTextColours(const UIObject& obj, const strParameters& p) {
+  obj.setProperty("Color", p[cTEXTBACKCOLOR]);
+  obj.setProperty("Translucent", p[translucentSlot]);
+}
+void getFrames(const UIObject& obj, strParameters& p) {
+  p[cFRAMECOLOR] = raw(obj, "Frame.Color");
+  p[styleSlot8] = raw(obj, "Frame.Style");
+}
+void putFrames(const UIObject& obj, const strParameters& p) {
+  if (!isOneOf(obj.getPropertyAsString("Frame.Style"),
+               {"NoFrame", "Inside3DFrame", "Outside3DFrame", "Windows3DFrame", "Windows3DGroup"}))
+    obj.setProperty("Frame.Color", p[cFRAMECOLOR]);
+}
+void getPatterns(const UIObject& obj, strParameters& p) {
+  p[patternStyleSlot] = raw(obj, "Pattern.Style");
+  p[cPATTERNCOLOR] = raw(obj, "Pattern.Color");
+}
+void putPatterns(const UIObject& obj, const strParameters& p) {
+  if (obj.getPropertyAsString("Pattern.Style") != "EmptyPattern") obj.setProperty("Pattern.Color", p[cPATTERNCOLOR]);
+}
+void getFonts(const UIObject& obj, strParameters& p) {
+  p[cFONTCOLOR] = raw(obj, "Font.Color");
+  p[styleSlot7] = raw(obj, "Font.Typeface");
+}
+void putFonts(const UIObject& obj, const strParameters& p) { obj.setProperty("Font.Color", p[cFONTCOLOR]); }
+/// Table frames and crosstabs: grid style and colour.
+void getGrids(const UIObject& obj, strParameters& p) {
+  p[styleSlot7] = raw(obj, "Grid.GridStyle");
+  p[styleSlot8] = raw(obj, "Grid.Color");
+}
+void putGrids(const UIObject& obj, const strParameters& p) {
+  if (!isOneOf(obj.getPropertyAsString("Grid.GridStyle"), {"tfNoGrid", "tf3D"}))
+    obj.setProperty("Grid.Color", p[styleSlot8]);
+}
+/// Lines send their ends, style and type; none comes back.
+void getLineStyles(const UIObject& obj, strParameters& p) {
+  p[styleSlot7] = raw(obj, "LineEnds");
+  p[styleSlot8] = raw(obj, "LineStyle");
+  p[lineTypeSlot] = raw(obj, "LineType");
+}
+/// Ellipses send their line's style and colour; the colour comes back.
+void getEllipseLine(const UIObject& obj, strParameters& p) {
+  p[styleSlot7] = raw(obj, "Line.LineStyle");
+  p[styleSlot8] = raw(obj, "Line.Color");
+}
+void putEllipseLine(const UIObject& obj, const strParameters& p) { obj.setProperty("Line.Color", p[styleSlot8]); }
+
+using Gather = void (*)(const UIObject&, strParameters&);
+using Put = void (*)(const UIObject&, const strParameters&);
+
+struct MixerClass {
+  const char* cls;
+  std::vector<Gather> gather;  ///< in this order
+  std::vector<Put> put;        ///< after "Save", in this order
+};
+
+// By the host's class names.
+const std::vector<MixerClass>& mixerClasses() {
+  static const std::vector<MixerClass> classes{
+      {"Page", {getCommon, getPatterns}, {putCommon, putPatterns}},
+      {"Line", {getCommon, getLineStyles}, {putCommon}},
+      {"Ellipse", {getCommon, getPatterns, getEllipseLine}, {putCommon, putPatterns, putEllipseLine}},
+      {"Field", {getCommon, getFrames, getPatterns}, {putCommon, putFrames, putPatterns}},
+      {"Text", {getTextColours, getFrames, getPatterns, getFonts}, {putTextColours, putFrames, putPatterns, putFonts}},
+      {"TableFrame", {getCommon, getPatterns, getGrids}, {putCommon, putPatterns, putGrids}},
+      {"Crosstab", {getCommon, getGrids}, {putCommon, putGrids}},
+      {"Header", {getCommon}, {putCommon}},
+      {"Bitmap", {getFrames}, {putFrames}},
+      {"OLE", {getFrames}, {putFrames}},
+      {"Record", {getCommon, getPatterns}, {putCommon, putPatterns}},
+      {"MultiRecord", {getCommon, getFrames, getPatterns}, {putCommon, putFrames, putPatterns}},
+      {"Box", {getCommon, getFrames, getPatterns}, {putCommon, putFrames, putPatterns}},
+  };
+  return classes;
 }
 
-void put(Group g, const UIObject& obj, const strParameters& p) {
-  switch (g) {
-    case Group::common:
-      obj.setProperty("Color", p[cOBJECTCOLOR]);
-      ignoringFailure([&] { obj.setProperty("Translucent", p[translucentSlot]); });
-      break;
-    case Group::textCommon:
-      obj.setProperty("Color", p[cTEXTBACKCOLOR]);
-      obj.setProperty("Translucent", p[translucentSlot]);
-      break;
-    case Group::frames:
-      if (!isOneOf(obj.getPropertyAsString("Frame.Style"),
-                   {"NoFrame", "Inside3DFrame", "Outside3DFrame", "Windows3DFrame", "Windows3DGroup"}))
-        obj.setProperty("Frame.Color", p[cFRAMECOLOR]);
-      break;
-    case Group::patterns:
-      if (obj.getPropertyAsString("Pattern.Style") != "EmptyPattern") obj.setProperty("Pattern.Color", p[cPATTERNCOLOR]);
-      break;
-    case Group::fonts: obj.setProperty("Font.Color", p[cFONTCOLOR]); break;
-    case Group::grids:
-      if (!isOneOf(obj.getPropertyAsString("Grid.GridStyle"), {"tfNoGrid", "tf3D"}))
-        obj.setProperty("Grid.Color", p[styleSlot8]);
-      break;
-    case Group::ellipseLine: obj.setProperty("Line.Color", p[styleSlot8]); break;
-    case Group::lineSlots: break;  // styles are sent, never written back
-  }
+/// A class outside the table is nullptr: it sends only its title, full name and class, and
+/// gets nothing back.
+const MixerClass* mixerClass(const String& cls) {
+  for (const MixerClass& m : mixerClasses())
+    if (cls == m.cls) return &m;
+  return nullptr;
 }
 
-/// A class outside the table sends only its title, full name and class, and gets nothing back.
 void gatherColours(const String& cls, const UIObject& obj, strParameters& parms) {
   if (const MixerClass* m = mixerClass(cls))
-    for (Group g : m->gather) gather(g, obj, parms);
+    for (Gather g : m->gather) g(obj, parms);
 }
 
 void putColours(const String& cls, const UIObject& obj, const strParameters& parms) {
   if (const MixerClass* m = mixerClass(cls))
-    for (Group g : m->put) put(g, obj, parms);
+    for (Put p : m->put) p(obj, parms);
 }
 
 }  // namespace

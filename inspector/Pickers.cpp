@@ -148,7 +148,8 @@ void PropertyInspector::propertiesList_mouseRightUp(Event& e) {
   if (last == "Color" && RGB_FORM_STRING == "RGB") return colourMixer();
   if (kind == PickKind::typeFace || kind == PickKind::fontSize) return fontStep();
   // Shown whatever its number of entries; an empty one yields no choice.
-  writeChosenValue(pum.show());
+  const String mChoice = pum.show();
+  writeChosenValue(mChoice);
 }
 
 }  // namespace deskside::inspector
