@@ -135,6 +135,12 @@ Words SoakWalk::nextGesture() {
       if (t->deliverable.rfind("INSP", 0) == 0) shown.push_back(t);
     }
   const long r = below(100);
+  if (r < 15) {
+    std::vector<Window*> inspectors;
+    for (Window* t : shown)
+      if (t->deliverable.rfind("INSP", 0) == 0) inspectors.push_back(t);
+    if (!inspectors.empty()) return inspectorGesture(*pick(inspectors));
+  }
   if (r < 40 && !shown.empty()) return toolGesture(*pick(shown));
   if (r < 70) return subjectGesture();
   if (r < 85) return windowGesture();
@@ -345,6 +351,32 @@ Words SoakWalk::toolGesture(Window& tool) {
   }
   if (ids.empty()) return {"menu", t, "400"};
   return objectGesture(tool, tool.objects.at(pick(ids)));
+}
+
+Words SoakWalk::inspectorGesture(Window& insp) {
+  const std::string& t = insp.deliverable;
+  Object& field = desk_.object(insp, "propertiesField#FIELD");
+  Object* list = desk_.listOf(insp, field);
+  if (!list) return toolGesture(insp);
+  const std::string sheet = ref(insp, *list);
+  const long n = long(list->items.size());
+  // Lines whose pickers differ (colours, fonts, styles, logicals) come up more often.
+  std::vector<long> pickerLines;
+  for (long i = 0; i < n; ++i) {
+    const std::string& l = list->items[std::size_t(i)];
+    if (l.find("Color") != std::string::npos || l.find("Font.") != std::string::npos ||
+        l.find("Style") != std::string::npos || l.find("True") != std::string::npos ||
+        l.find("False") != std::string::npos)
+      pickerLines.push_back(i + 1);
+  }
+  const long line = !pickerLines.empty() && chance(50) ? pick(pickerLines) : 1 + below(n);
+  const long r = below(100);
+  if (n > 0 && r < 35) return {"click", t, sheet, "line", std::to_string(line)};
+  if (r < 60) return {"rightclick", t, sheet};
+  if (r < 75) return {"type", t, "displayProperty#FIELD", someText()};
+  if (n > 0 && r < 82) return {"doubleclick", t, sheet, "line", std::to_string(line)};
+  if (r < 90) return {chance(50) ? "rightclick" : "click", t, "currentObject#TEXT"};
+  return {"key", t, sheet, pick(moveActions)};
 }
 
 Words SoakWalk::objectGesture(Window& tool, Object& o) {

@@ -69,6 +69,9 @@ class SoakWalk {
   Words dataGesture();
   Words toolOpenOrClose();
   Words toolGesture(Window& tool);
+  /// The inspector's sheet worked on the way a developer does: lines clicked, right-clicked
+  /// for their pickers, values typed.
+  Words inspectorGesture(Window& inspector);
   Words objectGesture(Window& tool, Object& o);
 
   // ---- what the desktop holds now
