@@ -130,7 +130,7 @@ TEST_P(SubjectGone, NoErrorEscapesAndTheToolGoesOnPolling) {
     }
   }
   // The tools whose gestures wait on the developer lose their subject while they wait.
-  if (tool == "BIND800" || tool == "SHRINKLE" || tool == "POSIMARK") EXPECT_GE(midHandler, 2);
+  if (tool == "BIND800" || tool == "SHRINKLE" || tool == "POSIMARK" || isInspector(tool)) EXPECT_GE(midHandler, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTool, SubjectGone, ::testing::ValuesIn(builtTools()),
