@@ -163,5 +163,35 @@ TEST_F(TableFaults, AFullDiskLeavesNoHalfWrittenCatalogue) {
   EXPECT_EQ(records(":PROP:UICLASS.DB"), long(desk.model().classes().size()));
 }
 
+// Bindlet clicks a table that another program holds locked: the box of a table that cannot
+// be read, empty field lists, and the table whole again once the other program lets go.
+TEST(TableFaultsBindlet, ALockedTableGivesTheBoxAndIsWholeAfterwards) {
+  const std::vector<std::string> built = testing::builtTools();
+  if (std::find(built.begin(), built.end(), "BIND800") == built.end()) GTEST_SKIP() << "Bindlet is not built";
+  testing::TempDir d;
+  Desktop desk(testing::testOptions(d));
+  desk.data().createTable(":WORK:CUSTOMER", {{"Cust No", true}, {"Name", false}});
+  desk.data().appendRecord(":WORK:CUSTOMER", {"1", "Ada"});
+  sqlite3* locker = nullptr;
+  ASSERT_EQ(sqlite3_open((desk.options().workDir / "CUSTOMER.DB").c_str(), &locker), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(locker, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM records;", nullptr,
+                         nullptr, nullptr),
+            SQLITE_OK);
+  desk.openDocument("form", "Orders");
+  desk.openTool("BIND800", app::makeTool("BIND800"));
+  desk.wait(500);
+  desk.click("BIND800", "fileField", 1, false, false);
+  ASSERT_FALSE(desk.dialogs().empty());
+  EXPECT_EQ(desk.dialogs().back().title, "Can't list fields");
+  Window& w = desk.window("BIND800");
+  EXPECT_TRUE(desk.listOf(w, desk.object(w, "sourceField"))->items.empty());
+  for (auto& dlg : desk.dialogs()) EXPECT_FALSE(dlg.escaped) << dlg.text;
+  sqlite3_exec(locker, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(locker);
+  EXPECT_EQ(desk.data().recordCount(":WORK:CUSTOMER"), 1);
+  desk.click("BIND800", "fileField", 1, false, false);
+  EXPECT_EQ(desk.listOf(w, desk.object(w, "sourceField"))->items, (Lines{"Cust No", "Name"}));
+}
+
 }  // namespace
 }  // namespace deskside
