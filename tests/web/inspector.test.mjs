@@ -28,11 +28,8 @@ test('selecting a field shows it in the header and the sheet', async (t) => {
   assert.match(await page.textContent(sheetLine('FieldName')), /Order No/);
 });
 
-// The inspector's value editing and pickers are still being built: these run, and report,
-// without failing the suite until they land.
-const editing = { todo: 'the inspector\'s value field and pickers are being built' };
 
-test('a value typed into the value field is written to the field', editing, async (t) => {
+test('a value typed into the value field is written to the field', async (t) => {
   if (!built()) return t.skip('INSP1024 is not built');
   const { page, server } = d;
   await page.click(sheetLine('Color'));
@@ -44,7 +41,7 @@ test('a value typed into the value field is written to the field', editing, asyn
   await page.waitForSelector(`${sheetLine('Color')} >> text=/Red/`);
 });
 
-test('a colour picked from the right-click popup is written to the field', editing, async (t) => {
+test('a colour picked from the right-click popup is written to the field', async (t) => {
   if (!built()) return t.skip('INSP1024 is not built');
   const { page, server } = d;
   await page.click(sheetLine('Color'));
