@@ -3,6 +3,7 @@
 // open, an object that is there, a line the list has, a value of the property's type), so a
 // line that the runner cannot carry out is a fault, never noise.
 #include <algorithm>
+#include <utility>
 
 #include "app/SoakWalk.h"
 #include "app/Tools.h"
@@ -134,6 +135,9 @@ Words SoakWalk::nextGesture() {
       shown.push_back(t);
       if (t->deliverable.rfind("INSP", 0) == 0) shown.push_back(t);
     }
+  const std::string clicked = std::exchange(clickedSheet_, "");
+  if (!clicked.empty() && desk_.findWindow(clicked) && desk_.window(clicked).visible && chance(50))
+    return {"rightclick", clicked, "propertiesList#LIST"};
   const long r = below(100);
   if (r < 15) {
     std::vector<Window*> inspectors;
@@ -371,7 +375,10 @@ Words SoakWalk::inspectorGesture(Window& insp) {
   }
   const long line = !pickerLines.empty() && chance(50) ? pick(pickerLines) : 1 + below(n);
   const long r = below(100);
-  if (n > 0 && r < 35) return {"click", t, sheet, "line", std::to_string(line)};
+  if (n > 0 && r < 35) {
+    clickedSheet_ = t;
+    return {"click", t, sheet, "line", std::to_string(line)};
+  }
   if (r < 60) return {"rightclick", t, sheet};
   if (r < 75) return {"type", t, "displayProperty#FIELD", someText()};
   if (n > 0 && r < 82) return {"doubleclick", t, sheet, "line", std::to_string(line)};

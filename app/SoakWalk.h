@@ -94,6 +94,8 @@ class SoakWalk {
   Words answered_;  ///< answer lines given while the current line ran
   std::size_t dialogsSeen_ = 0;
   long counter_ = 0;
+  /// The inspector whose sheet line the last step clicked: a developer often right-clicks next.
+  std::string clickedSheet_;
   std::vector<std::string> available_;  ///< the tools that are built
   /// The walk's tables in WORK: 'p' plain, 'c' corrupt, 'e' encrypted.
   std::map<std::string, char> tables_;
