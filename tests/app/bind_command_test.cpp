@@ -18,12 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using deskside::testing::readAll;
 
 /// Points the suite's configuration at a file of this test's own, so that a developer's own
 /// configuration never takes part, and puts it back afterwards.

@@ -16,12 +16,7 @@ namespace fs = std::filesystem;
 using testing::builtTools;
 using testing::Lines;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using deskside::testing::readAll;
 
 class InputFaults : public testing::FaultsTest {
  protected:

@@ -15,12 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
+using deskside::testing::readAll;
 
 const fs::path kSamples = fs::path(DESKSIDE_SOURCE_DIR) / "samples";
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <random>
 #include <string>
 
@@ -27,6 +29,14 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+/// A file's whole contents ("" when it cannot be read).
+inline std::string readAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
 
 inline DesktopOptions testOptions(const TempDir& dir, const std::string& version = "5.0") {
   DesktopOptions o;
