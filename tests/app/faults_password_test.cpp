@@ -54,6 +54,25 @@ class CapturedOutput {
   std::streambuf* log_;
 };
 
+/// `deskside run FILE` in this process with one environment variable set for it: its exit
+/// status and everything it wrote.
+std::pair<int, std::string> desksideRun(const std::string& file, const char* var, const std::string& value) {
+  const char* old = std::getenv(var);
+  const std::string saved = old ? old : "";
+  setenv(var, value.c_str(), 1);
+  std::pair<int, std::string> result;
+  {
+    CapturedOutput out;
+    std::string a0 = "deskside", a1 = "run", a2 = file;
+    char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
+    result.first = runCli(3, argv);
+    result.second = out.text();
+  }
+  if (old) setenv(var, saved.c_str(), 1);
+  else unsetenv(var);
+  return result;
+}
+
 /// The inspector's paths and Bindlet's through one desktop: start-up on the protected tables,
 /// ticks on a subject, clicks and right-clicks on the sheet, the menu command, a protected
 /// table clicked in Bindlet, closing.
@@ -147,20 +166,7 @@ TEST(Password, NeverInTheOutputOfDesksideRun) {
            "expect dialog stop x\n"
            "protect :WORK:SECRET " << kWrong << "\n";
   }
-  const char* old = std::getenv("DESKSIDE_TOOLS_PASSWORD");
-  const std::string saved = old ? old : "";
-  setenv("DESKSIDE_TOOLS_PASSWORD", kPassword, 1);
-  std::string said;
-  int status;
-  {
-    CapturedOutput out;
-    std::string a0 = "deskside", a1 = "run", a2 = file;
-    char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
-    status = runCli(3, argv);
-    said = out.text();
-  }
-  if (old) setenv("DESKSIDE_TOOLS_PASSWORD", saved.c_str(), 1);
-  else unsetenv("DESKSIDE_TOOLS_PASSWORD");
+  auto [status, said] = desksideRun(file, "DESKSIDE_TOOLS_PASSWORD", kPassword);
   EXPECT_EQ(status, 1) << said;
   EXPECT_NE(said.find("FAIL"), std::string::npos) << said;
   EXPECT_EQ(said.find(kPassword), std::string::npos) << said;
@@ -175,20 +181,7 @@ TEST(Password, NeverQuotedFromABrokenConfigurationFile) {
   const std::string file = (dir.path() / "empty.scn").string();
   std::ofstream(config) << "{\n  \"toolsPassword\": \"" << kPassword << "\n}\n";
   std::ofstream(file) << "form Orders\n";
-  const char* old = std::getenv("DESKSIDE_CONFIG");
-  const std::string saved = old ? old : "";
-  setenv("DESKSIDE_CONFIG", config.c_str(), 1);
-  std::string said;
-  int status;
-  {
-    CapturedOutput out;
-    std::string a0 = "deskside", a1 = "run", a2 = file;
-    char* argv[] = {a0.data(), a1.data(), a2.data(), nullptr};
-    status = runCli(3, argv);
-    said = out.text();
-  }
-  if (old) setenv("DESKSIDE_CONFIG", saved.c_str(), 1);
-  else unsetenv("DESKSIDE_CONFIG");
+  auto [status, said] = desksideRun(file, "DESKSIDE_CONFIG", config);
   EXPECT_EQ(status, 2) << said;
   EXPECT_NE(said.find("config.json"), std::string::npos) << said;
   EXPECT_EQ(said.find(kPassword), std::string::npos) << said;
