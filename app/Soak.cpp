@@ -129,7 +129,7 @@ bool SoakWalk::runLine(const Words& words) {
   write(line);
   std::string said = runnerOut_.str();
   if (said.empty()) return true;
-  if (!said.empty() && said.back() == '\n') said.pop_back();
+  if (said.back() == '\n') said.pop_back();
   fail(line + ": " + said);
   return false;
 }
