@@ -28,18 +28,36 @@ bool Desktop::isFile(const std::string& name) { return data_->isFile(name); }
 std::vector<std::string> Desktop::aliasNames() { return data_->aliasNames(); }
 std::vector<std::string> Desktop::fileList(const std::string& pattern) { return data_->fileList(pattern); }
 
+namespace {
+
+// A catalogue is written whole or not at all: an empty one left by a failure half-way would be
+// taken as written at every later start.
+void writeCatalogue(DataStore& data, const std::string& table, const std::vector<FieldDef>& fields,
+                    const std::vector<std::vector<std::string>>& rows) {
+  data.createTable(table, fields);
+  try {
+    data.appendRecords(table, rows);
+  } catch (...) {
+    try {
+      data.removeTable(table);
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace
+
 void Desktop::writeRTLConstants(const std::string& table) {
-  data_->createTable(table, {{"GroupName", true}, {"ConstantName", true}, {"Type", false}, {"Value", false}});
   std::vector<std::vector<std::string>> rows;
   for (const Constant& c : model_.constants()) rows.push_back({c.group, c.name, "LongInt", std::to_string(c.value)});
-  data_->appendRecords(table, rows);
+  writeCatalogue(*data_, table, {{"GroupName", true}, {"ConstantName", true}, {"Type", false}, {"Value", false}}, rows);
 }
 
 void Desktop::writeRTLClassNames(const std::string& table) {
-  data_->createTable(table, {{"ClassName", true}});
   std::vector<std::vector<std::string>> rows;
   for (const ClassDef& c : model_.classes()) rows.push_back({c.name});
-  data_->appendRecords(table, rows);
+  writeCatalogue(*data_, table, {{"ClassName", true}}, rows);
 }
 
 }  // namespace deskside

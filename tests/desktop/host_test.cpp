@@ -22,8 +22,8 @@ class RecordingTool : public Tool {
   ToolWindow build() override {
     ToolWindow w;
     w.layout.title = "Recorder";
-    w.layout.objects.push_back({"field1", "Field", "", 100, 100, 1000, 300});
-    w.layout.objects.push_back({"button1", "Button", "", 100, 500, 1000, 300, "Go"});
+    w.layout.objects.push_back(LayoutObject::placed("Field", "field1", "", 100, 100, 1000, 300));
+    w.layout.objects.push_back(LayoutObject::placed("Button", "button1", "", 100, 500, 1000, 300, "Go"));
     w.on("", EventKind::pushButton, [this](Event& e) {
       log->push_back(std::string("form ") + (e.isPreFilter() ? "pre " : "own ") + e.targetName());
     });

@@ -19,7 +19,7 @@ class SettingsTool : public ToolFrame {
     ToolWindow w;
     w.layout.title = "Settings";
     w.layout.dialog = false;
-    w.layout.objects.push_back({"propertiesField#FIELD", "Field", "", 100, 100, 1000, 300});
+    w.layout.objects.push_back(LayoutObject::placed("Field", "propertiesField#FIELD", "", 100, 100, 1000, 300));
     FrameConfig cfg;
     cfg.inspector = true;
     cfg.startupMessage = "loaded";
