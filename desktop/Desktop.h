@@ -237,6 +237,9 @@ class Desktop : public Host {
   /// Every object of the window but the form object: containers before their contents,
   /// siblings in the order they were added.
   std::vector<ObjId> objectOrder(Window& w);
+  /// Calls visit on every object of objectOrder, in that order; visit must not add or remove
+  /// objects.
+  void forEachObject(Window& w, const std::function<void(Object&)>& visit);
   std::string fullName(Window& w, const Object& o);
   std::optional<long> timerInterval(WinId w, ObjId o) const;
   void setClipboardBackend(std::unique_ptr<ClipboardBackend> b);

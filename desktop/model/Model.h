@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "desktop/model/NameIndex.h"
+#include "desktop/model/ObjectTable.h"
 #include "frame/Host.h"
 #include "frame/ToolWindow.h"
 #include "frame/Value.h"
@@ -108,7 +109,7 @@ struct Window {
   std::string outsideName;  ///< an outside form's name as opened (":PROP:CONTROL")
   bool visible = true;
   WindowPlace place{0, 0, 7200, 5400};
-  std::map<ObjId, Object> objects;
+  ObjectTable<Object> objects;
   ObjId formObj = 0;
   long counter = 0;  ///< the numbers of noise names
   std::vector<ObjId> selection;

@@ -80,34 +80,43 @@ ObjId Desktop::newObject(Window& w, const std::string& cls, const std::string& n
   return id;
 }
 
-std::vector<ObjId> Desktop::objectOrder(Window& w) {
-  std::vector<ObjId> out;
-  if (!w.formObj) return out;
-  out.reserve(w.objects.size());
+void Desktop::forEachObject(Window& w, const std::function<void(Object&)>& visit) {
+  if (!w.formObj) return;
   // Depth first from the form object, iteratively: deep nesting must not exhaust the stack.
-  std::vector<std::pair<ObjId, std::size_t>> stack{{w.formObj, 0}};
+  // Each object is visited as it is reached, so a walk over a large form reads each object
+  // from memory once.
+  std::vector<std::pair<Object*, std::size_t>> stack{{&w.objects.at(w.formObj), 0}};
   while (!stack.empty()) {
-    auto& [id, next] = stack.back();
-    Object& o = w.objects.at(id);
-    if (next < o.children.size()) {
-      ObjId c = o.children[next++];
-      out.push_back(c);
-      stack.emplace_back(c, 0);
+    auto& [o, next] = stack.back();
+    if (next < o->children.size()) {
+      Object& c = w.objects.at(o->children[next++]);
+      visit(c);
+      stack.emplace_back(&c, 0);
     } else {
       stack.pop_back();
     }
   }
+}
+
+std::vector<ObjId> Desktop::objectOrder(Window& w) {
+  std::vector<ObjId> out;
+  out.reserve(w.objects.size());
+  forEachObject(w, [&](Object& o) { out.push_back(o.id); });
   return out;
 }
 
 std::string Desktop::fullName(Window& w, const Object& o) {
   if (o.id == w.formObj) return o.name;
-  std::vector<const std::string*> parts;
-  for (const Object* cur = &o; cur && cur->id != w.formObj; cur = w.find(cur->parent)) parts.push_back(&cur->name);
-  std::string out;
-  for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-    if (!out.empty()) out += ".";
-    out += **it;
+  // Up the containers twice, once to measure and once to fill from the end: the name is the
+  // only allocation.
+  std::size_t size = 0;
+  for (const Object* cur = &o; cur && cur->id != w.formObj; cur = w.find(cur->parent)) size += cur->name.size() + 1;
+  std::string out(size - 1, '.');
+  std::size_t end = out.size();
+  for (const Object* cur = &o; cur && cur->id != w.formObj; cur = w.find(cur->parent)) {
+    end -= cur->name.size();
+    out.replace(end, cur->name.size(), cur->name);
+    if (end > 0) --end;  // past the dot before it
   }
   return out;
 }
@@ -115,7 +124,8 @@ std::string Desktop::fullName(Window& w, const Object& o) {
 std::vector<std::string> Desktop::objectNames(WinId id) {
   Window& w = needWindow(id);
   std::vector<std::string> out;
-  for (ObjId o : objectOrder(w)) out.push_back(fullName(w, w.objects.at(o)));
+  out.reserve(w.objects.size());
+  forEachObject(w, [&](Object& o) { out.push_back(fullName(w, o)); });
   return out;
 }
 

@@ -8,8 +8,9 @@ void Desktop::selectAll(const std::string& title) {
   std::vector<ObjId> sel;
   sel.reserve(w.objects.size());
   // One walk over the form: selecting object by object by name would cost a search each.
-  for (ObjId id : objectOrder(w))
-    if (w.objects.at(id).cls != "Page") sel.push_back(id);
+  forEachObject(w, [&](const Object& o) {
+    if (o.cls != "Page") sel.push_back(o.id);
+  });
   w.selection = std::move(sel);
 }
 
