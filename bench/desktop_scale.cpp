@@ -1,6 +1,23 @@
 // How the desktop grows with the size of a form: loading a form file, selecting every object
 // and enumerating the objects' names should each cost time in proportion to the number of
 // objects (Complexity reports the fit; the counts go from a thousand to a hundred thousand).
+//
+// Time per object, RelWithDebInfo, the least of five runs (before: a4af47e, where a window kept
+// its objects in a map by id and every object a copy of its class's forty defaults; after:
+// objects keep only the values set on them, found by id in a slot table, walked once each):
+//
+//                            1,000     10,000    100,000 objects
+//   LoadFormFile     before  6.8 us    8.7 us    7.0 us
+//                    after   4.6 us    4.6 us    5.0 us
+//   SelectAll        before  39 ns     197 ns    639 ns
+//                    after   11 ns     13 ns     43 ns
+//   EnumObjectNames  before  265 ns    589 ns    1002 ns
+//                    after   100 ns    101 ns    188 ns
+//
+// What growth is left is memory, not work: at 100,000 the objects no longer fit in the cache,
+// and merely reading each object once in id order costs about 4 ns at 1,000 and 16 ns at 100,000.
+// Peak RSS of `deskside shrink --factor 0.78125` on a form of 100,000 objects written by
+// bench/big_form.py: 717 MB before, 351 MB after.
 #include <benchmark/benchmark.h>
 
 #include <map>
