@@ -51,14 +51,7 @@ TEST_F(PosimarkTest, StartsHiddenWithItsMessageAnEmptyListAndA500msTimer) {
 
 TEST_F(PosimarkTest, ObjectsStandAtTheirPlaces) {
   open();
-  struct Place {
-    const char* obj;
-    const char* fullName;
-    const char* position;
-    const char* size;
-    const char* text;
-  };
-  const Place places[] = {
+  expectPlaces("Posimark", {
       {"FirstPage#PAGE", "FirstPage#PAGE", "(0,0)", "(3225,5445)", ""},
       {"SearchText", "FirstPage#PAGE.SearchText", "(135,45)", "(2985,195)", "Coordinates for "},
       {"#Box4", "FirstPage#PAGE.#Box4", "(105,495)", "(2955,1680)", ""},
@@ -77,14 +70,7 @@ TEST_F(PosimarkTest, ObjectsStandAtTheirPlaces) {
       {"#List17", "FirstPage#PAGE.positionsField.#List17", "(15,15)", "(2940,2085)", ""},
       {"Clear", "FirstPage#PAGE.#Button18", "(105,4935)", "(1260,345)", "Clear"},
       {"Copy", "FirstPage#PAGE.#Button19", "(1800,4935)", "(1260,345)", "Copy"},
-  };
-  for (const Place& p : places) {
-    SCOPED_TRACE(p.obj);
-    EXPECT_EQ(prop("Posimark", p.obj, "FullName"), p.fullName);
-    EXPECT_EQ(prop("Posimark", p.obj, "Position"), p.position);
-    EXPECT_EQ(prop("Posimark", p.obj, "Size"), p.size);
-    EXPECT_EQ(shown(p.obj), p.text);
-  }
+  });
   EXPECT_EQ(desk.window("Posimark").place.w, 3225);
   EXPECT_EQ(desk.window("Posimark").place.h, 5445);
 }

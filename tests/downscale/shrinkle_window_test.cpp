@@ -27,14 +27,7 @@ TEST_F(ShrinkleTest, StartsHiddenWithItsMessageTicksAndTheFirstStepChosen) {
 
 TEST_F(ShrinkleTest, ObjectsStandAtTheirPlaces) {
   open();
-  struct Place {
-    const char* obj;
-    const char* fullName;
-    const char* position;
-    const char* size;
-    const char* text;
-  };
-  const Place places[] = {
+  expectPlaces(kTool, {
       {"FirstPage#PAGE", "FirstPage#PAGE", "(0,0)", "(3225,3225)", ""},
       {"#Text3", "FirstPage#PAGE.#Text3", "(60,60)", "(2985,195)", "Resizing form"},
       {"SearchText", "FirstPage#PAGE.SearchText", "(60,315)", "(2985,195)", ""},
@@ -44,14 +37,7 @@ TEST_F(ShrinkleTest, ObjectsStandAtTheirPlaces) {
       {"posimarkField", "FirstPage#PAGE.posimarkField", "(60,2340)", "(915,330)", "0.78125"},
       {"Change Resolution", "FirstPage#PAGE.#Button8", "(1335,2340)", "(1755,345)", "Change Resolution"},
       {"SkipFontField", "FirstPage#PAGE.SkipFontField", "(60,2760)", "(2610,405)", "True"},
-  };
-  for (const Place& p : places) {
-    SCOPED_TRACE(p.obj);
-    EXPECT_EQ(prop(kTool, p.obj, "FullName"), p.fullName);
-    EXPECT_EQ(prop(kTool, p.obj, "Position"), p.position);
-    EXPECT_EQ(prop(kTool, p.obj, "Size"), p.size);
-    EXPECT_EQ(text(kTool, p.obj), p.text);
-  }
+  });
   Window& w = desk.window(kTool);
   Object& choice = desk.object(w, "resolutionChoice");
   EXPECT_EQ(choice.kind, FieldKind::radio);

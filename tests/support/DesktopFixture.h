@@ -81,6 +81,23 @@ class DesktopTest : public ::testing::Test {
     Object* l = desk.listOf(w, desk.object(w, obj));
     return l ? l->items : std::vector<std::string>{};
   }
+  /// Where an object of a tool window stands and what it shows.
+  struct Place {
+    const char* obj;
+    const char* fullName;
+    const char* position;
+    const char* size;
+    const char* text;
+  };
+  void expectPlaces(const std::string& win, const std::vector<Place>& places) {
+    for (const Place& p : places) {
+      SCOPED_TRACE(p.obj);
+      EXPECT_EQ(prop(win, p.obj, "FullName"), p.fullName);
+      EXPECT_EQ(prop(win, p.obj, "Position"), p.position);
+      EXPECT_EQ(prop(win, p.obj, "Size"), p.size);
+      EXPECT_EQ(text(win, p.obj), p.text);
+    }
+  }
   std::string prop(const std::string& win, const std::string& obj, const std::string& p) {
     Window& w = desk.window(win);
     return desk.getPropertyAsString(w.id, desk.object(w, obj).id, p);
