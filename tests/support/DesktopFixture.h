@@ -82,15 +82,15 @@ class DesktopTest : public ::testing::Test {
     return l ? l->items : std::vector<std::string>{};
   }
   /// Where an object of a tool window stands and what it shows.
-  struct Place {
+  struct ToolPlace {
     const char* obj;
     const char* fullName;
     const char* position;
     const char* size;
     const char* text;
   };
-  void expectPlaces(const std::string& win, const std::vector<Place>& places) {
-    for (const Place& p : places) {
+  void expectPlaces(const std::string& win, const std::vector<ToolPlace>& places) {
+    for (const ToolPlace& p : places) {
       SCOPED_TRACE(p.obj);
       EXPECT_EQ(prop(win, p.obj, "FullName"), p.fullName);
       EXPECT_EQ(prop(win, p.obj, "Position"), p.position);
