@@ -20,8 +20,7 @@ function find(node, name) {
   return null;
 }
 
-test('two fields are bound to two table fields', async (t) => {
-  if (!d.has('BIND800')) return t.skip('BIND800 is not built');
+test('two fields are bound to two table fields', async () => {
   const { page, server } = d;
   const tool = '.win[data-deliverable="BIND800"]';
   const list = (field) => `${tool} .obj[data-cls="List"][data-full*=".${field}."]`;

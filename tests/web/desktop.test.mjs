@@ -14,7 +14,6 @@ test('the page shows the sample form and the tool window', async () => {
   const { page } = d;
   await page.waitForSelector('.win[data-title="Orders"] .obj[data-name="OrderNo"]');
   assert.equal(await page.getAttribute('.win[data-title="Orders"]', 'data-mode'), 'design');
-  if (!d.has('LOOKOUT640')) return;
   await page.waitForSelector('.win[data-deliverable="LOOKOUT640"]', { state: 'visible' });
   // The tool's list of document windows names the forms, the front one first.
   const list = page.locator('.win[data-deliverable="LOOKOUT640"] .obj[data-cls="List"]').first();
@@ -49,8 +48,7 @@ test('a drag moves the selected object', async () => {
 test('a box appears in the page and is answered there', async () => {
   const { page, server } = d;
   // Opening the inspector the first time writes its constants table and says so in a box.
-  const tools = (await waitForState(server, () => true)).ui.tools;
-  if (!tools.includes('INSP1024')) return;
+  assert.ok((await waitForState(server, () => true)).ui.tools.includes('INSP1024'), 'the Tools menu offers INSP1024');
   await page.click('#menu-tools .menu-title');
   await page.click('#menu-tools [data-tool="INSP1024"]');
   await page.waitForSelector('#modal:not([hidden]) #dialog[data-kind="info"]');

@@ -131,16 +131,8 @@ export async function openDesktop(tools = []) {
   page.on('pageerror', (e) => errors.push(e.message));
   await page.goto(server.url);
   await page.waitForSelector('#connection.live');
-  // Tools not built yet are left out; their tests skip.
-  const built = (await state(server)).ui.tools;
-  const opened = tools.filter((t) => built.includes(t));
-  for (const name of opened) {
-    await gesture(server, { op: 'openTool', name });
-    await waitForState(server, (s) => s.desk.windows.some((w) => w.deliverable === name));
-  }
-  return {
+  const d = {
     server, browser, page, errors, forms,
-    has: (tool) => opened.includes(tool),
     async close() {
       await browser.close();
       const code = await stopServer(server);
@@ -148,4 +140,17 @@ export async function openDesktop(tools = []) {
       return code;
     },
   };
+  // Every tool is built into the program: one that a test names and the Tools menu lacks is a
+  // fault, and the test fails on it.
+  const offered = (await state(server)).ui.tools;
+  const missing = tools.filter((t) => !offered.includes(t));
+  if (missing.length) {
+    await d.close();
+    throw new Error(`deskside offers no tool ${missing.join(', ')}`);
+  }
+  for (const name of tools) {
+    await gesture(server, { op: 'openTool', name });
+    await waitForState(server, (s) => s.desk.windows.some((w) => w.deliverable === name));
+  }
+  return d;
 }

@@ -13,10 +13,7 @@ before(async () => {
 });
 after(async () => { assert.equal(await d.close(), 0); assert.deepEqual(d.errors, []); });
 
-const built = () => d.has('INSP1024');
-
-test('selecting a field shows it in the header and the sheet', async (t) => {
-  if (!built()) return t.skip('INSP1024 is not built');
+test('selecting a field shows it in the header and the sheet', async () => {
   const { page } = d;
   // The first start's box says the constants table is being written.
   await page.waitForSelector('#dialog[data-kind="info"]');
@@ -29,8 +26,7 @@ test('selecting a field shows it in the header and the sheet', async (t) => {
 });
 
 
-test('a value typed into the value field is written to the field', async (t) => {
-  if (!built()) return t.skip('INSP1024 is not built');
+test('a value typed into the value field is written to the field', async () => {
   const { page, server } = d;
   await page.click(sheetLine('Color'));
   const value = `${insp} .obj[data-name="displayProperty#FIELD"] input`;
@@ -41,8 +37,7 @@ test('a value typed into the value field is written to the field', async (t) => 
   await page.waitForSelector(`${sheetLine('Color')} >> text=/Red/`);
 });
 
-test('a colour picked from the right-click popup is written to the field', async (t) => {
-  if (!built()) return t.skip('INSP1024 is not built');
+test('a colour picked from the right-click popup is written to the field', async () => {
   const { page, server } = d;
   await page.click(sheetLine('Color'));
   await page.click(sheetLine('Color'), { button: 'right' });

@@ -11,8 +11,7 @@ before(async () => {
 });
 after(async () => { assert.equal(await d.close(), 0); assert.deepEqual(d.errors, []); });
 
-test('Copy puts the position line on the browser clipboard', async (t) => {
-  if (!d.has('POSIMARK')) return t.skip('POSIMARK is not built');
+test('Copy puts the position line on the browser clipboard', async () => {
   const { page, server } = d;
   const tool = '.win[data-deliverable="POSIMARK"]';
   await page.waitForSelector(tool, { state: 'visible' });

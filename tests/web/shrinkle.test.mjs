@@ -7,8 +7,7 @@ let d;
 before(async () => { d = await openDesktop(['SHRINKLE']); });
 after(async () => { assert.equal(await d.close(), 0); assert.deepEqual(d.errors, []); });
 
-test('a run shrinks the form in front by the chosen factor', async (t) => {
-  if (!d.has('SHRINKLE')) return t.skip('SHRINKLE is not built');
+test('a run shrinks the form in front by the chosen factor', async () => {
   const { page, server } = d;
   const tool = '.win[data-deliverable="SHRINKLE"]';
   await page.click('.win[data-title="Orders"] .titlebar .title');

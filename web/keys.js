@@ -1,0 +1,61 @@
+// The keyboard on the desktop's windows: a value typed into a field goes to the desktop when
+// the field is left or Enter is pressed (Enter moves on to the next field, Escape takes the
+// typing back), and the arrow and paging keys move a list's highlight.
+'use strict';
+
+const Keys = (() => {
+  let page = null; // the page's shared state (app.js)
+
+  /** The next object of the window that takes the focus, after `full` (Enter moves on). */
+  function nextFocusable(win, full) {
+    // A list inside a field takes the focus as its field does.
+    const byId = new Map(win.objects.map((o) => [o.id, o]));
+    const inField = (o) => o.cls === 'List' && byId.get(o.parent) && byId.get(o.parent).cls === 'Field';
+    const f = win.objects.filter((o) => o.visible && (o.cls === 'Field' || (o.cls === 'List' && !inField(o))));
+    if (f.length === 0) return null;
+    const i = f.findIndex((o) => o.full === full);
+    return f[(i + 1) % f.length].full;
+  }
+
+  /** Makes the input drawn for the field o of win send what is typed into it. */
+  function wireInput(win, o, input) {
+    const commit = (moveOn) => {
+      if (input.value === input.dataset.sent && !moveOn) return;
+      const w = page.windowByTitle(win.title) || win;
+      input.dataset.sent = input.value;
+      if (o.kind === 'number') page.gesture({ op: 'choose', title: w.title, obj: o.full, value: input.value });
+      else page.gesture({ op: 'type', title: w.title, obj: o.full, text: input.value });
+      if (moveOn) {
+        const next = nextFocusable(w, o.full);
+        if (next && next !== o.full) page.gesture({ op: 'focus', title: w.title, obj: next });
+      }
+    };
+    input.addEventListener('keydown', (e) => {
+      if (e.key === 'Enter') {
+        e.preventDefault();
+        commit(true);
+      } else if (e.key === 'Escape') {
+        input.value = input.dataset.sent;
+      }
+    });
+    input.addEventListener('blur', () => commit(false));
+  }
+
+  const listKeys = { ArrowDown: 'MoveDown', ArrowUp: 'MoveUp', PageDown: 'MoveScrollPageDown', PageUp: 'MoveScrollPageUp', Home: 'MoveBegin', End: 'MoveEnd' };
+
+  function onKeyDown(e) {
+    const o = e.target.closest('.obj');
+    if (!o || o.dataset.cls !== 'List' || !listKeys[e.key]) return;
+    const win = page.windowOf(o.closest('.win'));
+    if (!win || Draw.isDesign(win)) return;
+    e.preventDefault();
+    page.gesture({ op: 'key', title: win.title, obj: o.dataset.full, action: listKeys[e.key] });
+  }
+
+  function wire(shared) {
+    page = shared;
+    page.desk.addEventListener('keydown', onKeyDown);
+  }
+
+  return { wire, wireInput };
+})();

@@ -1,0 +1,64 @@
+// Talks to the server: gestures and answers go out as posts carrying the page's token, in the
+// order they were made; the desktop comes back as a stream of snapshots.
+'use strict';
+
+const Net = (() => {
+  const token = new URLSearchParams(location.search).get('token') || '';
+  let trouble = () => {}; // how a refusal or a lost server is told to the developer
+
+  function post(path, body) {
+    return fetch(path, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', 'X-Deskside-Token': token },
+      body: JSON.stringify(body),
+    });
+  }
+
+  // Gestures go out in order: one request at a time, each carrying all that queued meanwhile.
+  const outbox = [];
+  let sending = false;
+  async function flush() {
+    if (sending || outbox.length === 0) return;
+    sending = true;
+    const batch = outbox.splice(0, outbox.length);
+    try {
+      const res = await post('/gesture', batch);
+      if (!res.ok) trouble(`The desktop refused the gesture (${res.status})`);
+    } catch (err) {
+      trouble('The desktop cannot be reached');
+    }
+    sending = false;
+    flush();
+  }
+
+  /** Sends one of the desktop's developer gestures ({op, title, ...}). */
+  function gesture(g) {
+    outbox.push(g);
+    flush();
+  }
+
+  /** Answers the dialog `id` with its words, or dismisses it; false when the server refused. */
+  async function answer(id, words, dismiss) {
+    const res = await post('/answer', dismiss ? { id, dismiss: true } : { id, words });
+    if (!res.ok) {
+      const body = await res.json().catch(() => ({}));
+      trouble(body.error || `The answer was refused (${res.status})`);
+      return false;
+    }
+    return true;
+  }
+
+  /**
+   * Follows the desktop's snapshot stream: `snapshot` gets each snapshot, `status` the
+   * connection's state as a text ("live", ...), `trouble` what went wrong with a post.
+   */
+  function connect(handlers) {
+    trouble = handlers.trouble;
+    const es = new EventSource('/events' + (token ? `?token=${encodeURIComponent(token)}` : ''));
+    es.onopen = () => handlers.status('live');
+    es.onerror = () => handlers.status('reconnecting…');
+    es.onmessage = (e) => handlers.snapshot(JSON.parse(e.data));
+  }
+
+  return { gesture, answer, connect };
+})();

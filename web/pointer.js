@@ -1,0 +1,207 @@
+// The mouse on the desktop's windows. In design a press selects (Shift adds or takes out), a
+// drag moves the selection and the corner handle resizes; a title bar drags its window. In
+// other windows presses, double-clicks, right-clicks and hovers are the host's own.
+'use strict';
+
+const Pointer = (() => {
+  let page = null; // the page's shared state (app.js)
+  let drag = null; // the drag in progress: {kind: window, move or resize, w, win, objs, x0, y0, moved}
+
+  const winOf = (e) => e.closest('.win');
+  const objOf = (e) => e.closest('.obj');
+
+  function raise(w) {
+    const win = page.windowOf(w);
+    if (win && page.snap.desk.windows[0] !== win) page.gesture({ op: 'front', title: win.title });
+  }
+
+  function startDrag(kind, e, w, win, objs) {
+    return { kind, w, win, objs, x0: e.clientX, y0: e.clientY, moved: false };
+  }
+
+  /** A press on a title bar starts moving its window; the bar's buttons are their own. */
+  function pressTitle(e, w, win) {
+    if (e.target.closest('button')) return;
+    drag = { ...startDrag('window', e, w, win, []), left: w.offsetLeft, top: w.offsetTop };
+    w.classList.add('dragging');
+    e.preventDefault();
+  }
+
+  /** A press on the page itself clears the selection, unless Shift is down. */
+  function pressPage(e, win) {
+    if (e.shiftKey) return;
+    if (win.selection.length) page.gesture({ op: 'select', title: win.title, objs: [] });
+    win.selection = [];
+  }
+
+  /** The selection after a press on obj, told to the desktop when the press changes it. */
+  function pressedSelection(e, win, obj) {
+    const sel = win.selection.slice();
+    let next;
+    if (e.shiftKey) next = sel.includes(obj.full) ? sel.filter((s) => s !== obj.full) : sel.concat([obj.full]);
+    else if (!sel.includes(obj.full)) next = [obj.full];
+    else return sel;
+    page.gesture({ op: 'select', title: win.title, objs: next });
+    return next;
+  }
+
+  /** The selected objects that move themselves: one inside another selected one moves with it. */
+  function outermost(win, sel) {
+    const chosen = win.objects.filter((x) => sel.includes(x.full));
+    const ids = new Set(chosen.map((x) => x.id));
+    const inner = (x) => {
+      for (let p = x.parent; p; p = (win.objects.find((y) => y.id === p) || {}).parent) if (ids.has(p)) return true;
+      return false;
+    };
+    return chosen.filter((x) => !inner(x));
+  }
+
+  /** A press on an object of a window in design. */
+  function pressDesign(e, w, win) {
+    const o = objOf(e.target);
+    const obj = o && page.objectOf(win, o);
+    if (!obj) return;
+    e.preventDefault();
+    if (e.target.classList.contains('handle')) {
+      drag = startDrag('resize', e, w, win, [obj]);
+      return;
+    }
+    if (obj.cls === 'Page') return pressPage(e, win);
+    const sel = pressedSelection(e, win, obj);
+    // The page shows the new selection at once; the next snapshot confirms it.
+    win.selection = sel;
+    page.redraw();
+    if (sel.includes(obj.full)) drag = startDrag('move', e, w, win, outermost(win, sel));
+  }
+
+  function onPointerDown(e) {
+    if (e.button !== 0) return;
+    const w = winOf(e.target);
+    if (!w) return;
+    page.pointer = { x: e.clientX, y: e.clientY };
+    raise(w);
+    const win = page.windowOf(w);
+    if (!win) return;
+    if (e.target.closest('.titlebar')) return pressTitle(e, w, win);
+    if (Draw.isDesign(win)) pressDesign(e, w, win);
+  }
+
+  function onPointerMove(e) {
+    if (!drag) return;
+    const dx = e.clientX - drag.x0, dy = e.clientY - drag.y0;
+    if (!drag.moved && Math.abs(dx) + Math.abs(dy) < 3) return;
+    drag.moved = true;
+    if (drag.kind === 'window') {
+      drag.w.style.left = `${drag.left + dx}px`;
+      drag.w.style.top = `${drag.top + dy}px`;
+      return;
+    }
+    for (const o of drag.objs) {
+      const e2 = drag.w.querySelector(`.obj[data-id="${o.id}"]`);
+      if (!e2) continue;
+      if (drag.kind === 'move') {
+        e2.style.left = `${Draw.px(o.box[0]) + dx}px`;
+        e2.style.top = `${Draw.px(o.box[1]) + dy}px`;
+      } else {
+        e2.style.width = `${Math.max(1, Draw.px(o.box[2]) + dx)}px`;
+        e2.style.height = `${Math.max(1, Draw.px(o.box[3]) + dy)}px`;
+      }
+    }
+  }
+
+  function onPointerUp(e) {
+    if (!drag) return;
+    const d = drag;
+    drag = null;
+    d.w.classList.remove('dragging');
+    if (!d.moved) return;
+    const tw = (p) => Math.round(p * Draw.TWIPS);
+    const dx = tw(e.clientX - d.x0), dy = tw(e.clientY - d.y0);
+    if (d.kind === 'window') {
+      const p = d.win.place;
+      page.gesture({ op: 'move', title: d.win.title, x: Math.max(0, p[0] + dx), y: Math.max(0, p[1] + dy), w: p[2], h: p[3] });
+      return;
+    }
+    const objs = d.objs.map((o) => (d.kind === 'move'
+      ? { obj: o.full, x: o.rel[0] + dx, y: o.rel[1] + dy }
+      : { obj: o.full, x: o.rel[0], y: o.rel[1], w: Math.max(15, o.box[2] + dx), h: Math.max(15, o.box[3] + dy) }));
+    page.gesture({ op: 'place', title: d.win.title, objs });
+  }
+
+  /** Where a click lands in a window that is not being designed: the object and list line. */
+  function target(e) {
+    const w = winOf(e.target);
+    const o = objOf(e.target);
+    if (!w || !o || e.target.closest('.titlebar')) return null;
+    const win = page.windowOf(w);
+    const obj = page.objectOf(win, o);
+    if (!win || !obj || Draw.isDesign(win)) return null;
+    const line = e.target.closest('.line');
+    return { win, obj, line: line ? Number(line.dataset.line) : 0 };
+  }
+
+  function onClick(e) {
+    const t = target(e);
+    if (!t || e.detail >= 2) return; // the second press of a double-click goes with dblclick
+    // Choices and drop-downs report through their change events.
+    if (e.target.closest('select, input[type=radio], input[type=checkbox]')) return;
+    page.pointer = { x: e.clientX, y: e.clientY };
+    page.gesture({ op: 'click', title: t.win.title, obj: t.obj.full, line: t.line, ctrl: e.ctrlKey, shift: e.shiftKey });
+  }
+
+  function onDoubleClick(e) {
+    const t = target(e);
+    if (!t) return;
+    page.gesture({ op: 'doubleClick', title: t.win.title, obj: t.obj.full, line: t.line });
+  }
+
+  function onContextMenu(e) {
+    const w = winOf(e.target);
+    if (!w) return;
+    e.preventDefault();
+    page.pointer = { x: e.clientX, y: e.clientY };
+    const win = page.windowOf(w);
+    const o = objOf(e.target);
+    const obj = o && page.objectOf(win, o);
+    if (!win || !obj) return;
+    raise(w);
+    page.gesture({ op: 'rightClick', title: win.title, obj: obj.full, ctrl: e.ctrlKey, shift: e.shiftKey });
+  }
+
+  // The object under the mouse in each window, as last told to the desktop.
+  const hovered = new Map(); // window title -> object full name, or 'none'
+
+  function onMouseOver(e) {
+    const w = winOf(e.target);
+    if (!w) return;
+    const win = page.windowOf(w);
+    if (!win || Draw.isDesign(win)) return;
+    const o = objOf(e.target);
+    const obj = o && page.objectOf(win, o);
+    const name = obj && obj.cls !== 'Page' ? obj.full : 'none';
+    if ((hovered.get(win.title) || 'none') === name) return;
+    hovered.set(win.title, name);
+    page.gesture({ op: 'hover', title: win.title, obj: name });
+  }
+
+  function onMouseLeave() {
+    for (const [title, name] of hovered) {
+      if (name !== 'none' && page.windowByTitle(title)) page.gesture({ op: 'hover', title, obj: 'none' });
+      hovered.set(title, 'none');
+    }
+  }
+
+  function wire(shared) {
+    page = shared;
+    page.desk.addEventListener('pointerdown', onPointerDown);
+    document.addEventListener('pointermove', onPointerMove);
+    document.addEventListener('pointerup', onPointerUp);
+    page.desk.addEventListener('click', onClick);
+    page.desk.addEventListener('dblclick', onDoubleClick);
+    page.desk.addEventListener('contextmenu', onContextMenu);
+    page.desk.addEventListener('mouseover', onMouseOver);
+    page.desk.addEventListener('mouseleave', onMouseLeave);
+  }
+
+  return { wire };
+})();
