@@ -46,11 +46,33 @@ const Draw = (() => {
     return win.objects.find((c) => c.parent === field.id && c.cls === 'List');
   }
 
-  /** What decides an object's inner content; the content is rebuilt only when it changes. */
+  /**
+   * What decides an object's inner content; the content is rebuilt only when it changes. The
+   * desktop's focus is not part of it: a click into a field moves the focus there, and a field
+   * rebuilt under the click would lose the keys typed next.
+   */
   function signature(win, o, design) {
     const list = o.cls === 'Field' && o.kind === 'dropDown' ? listChild(win, o) : null;
     return JSON.stringify([o.cls, o.kind, o.text, o.lines, o.highlight, o.options, design,
-      list ? list.lines : null, o.font, win.focus === o.full]);
+      list ? list.lines : null, o.font]);
+  }
+
+  const focusable = (e) => [...e.querySelectorAll('input, select, button')];
+
+  /** The browser's focus inside an object's content (which control, where the caret is), or null. */
+  function focusIn(e) {
+    const a = document.activeElement;
+    if (!a || a === e || !e.contains(a)) return null;
+    const text = a.tagName === 'INPUT' && a.type !== 'radio' && a.type !== 'checkbox';
+    return { index: focusable(e).indexOf(a), caret: text ? [a.selectionStart, a.selectionEnd] : null };
+  }
+
+  /** Gives the focus back to the same control of rebuilt content, so typing goes on where it was. */
+  function refocus(e, kept) {
+    const c = kept && focusable(e)[kept.index];
+    if (!c) return;
+    c.focus({ preventScroll: true });
+    if (kept.caret && c.setSelectionRange) c.setSelectionRange(...kept.caret);
   }
 
   function buildContent(win, o, design, e, ctx) {
@@ -174,7 +196,9 @@ const Draw = (() => {
     const typing = input && document.activeElement === input && input.value !== input.dataset.sent;
     if (e.dataset.sig !== sig && !typing) {
       const handle = e.querySelector(':scope > .handle');
+      const kept = focusIn(e);
       buildContent(win, o, design, e, ctx);
+      refocus(e, kept);
       if (handle) e.appendChild(handle);
       e.dataset.sig = sig;
       if (o.cls === 'List' && o.highlight > 0) {
@@ -185,63 +209,91 @@ const Draw = (() => {
     placeObject(win, o, e, design);
   }
 
+  /** The element of a window, made with its title bar and client area the first time. */
+  function windowElement(root, key) {
+    let w = root.querySelector(`:scope > .win[data-id="${key}"]`);
+    if (w) return w;
+    w = el('section', 'win');
+    w.dataset.id = key;
+    const bar = el('div', 'titlebar');
+    bar.append(el('span', 'title'), el('span', 'buttons'));
+    w.append(bar, el('div', 'client'));
+    root.appendChild(w);
+    return w;
+  }
+
+  /** The window's frame: its place, its order, its title bar, its client area's size. */
+  function placeWindow(desk, win, i, w, ctx) {
+    w.dataset.title = win.title;
+    w.dataset.kind = win.kind;
+    w.dataset.deliverable = win.deliverable || '';
+    w.dataset.mode = win.mode || '';
+    w.classList.toggle('tool', !!win.deliverable);
+    w.classList.toggle('design', isDesign(win));
+    w.classList.toggle('front', i === 0);
+    w.style.display = win.visible && !desk.minimized ? '' : 'none';
+    w.style.zIndex = String(desk.windows.length - i);
+    if (!w.classList.contains('dragging')) {
+      w.style.left = `${px(win.place[0])}px`;
+      w.style.top = `${px(win.place[1])}px`;
+    }
+    const title = w.querySelector('.titlebar .title');
+    const label = win.title + (win.mode && !win.deliverable ? ` [${win.mode}]` : '');
+    if (title.textContent !== label) title.textContent = label;
+    ctx.titleButtons(win, w.querySelector('.titlebar .buttons'));
+    const client = w.querySelector('.client');
+    client.style.width = `${px(win.client[0])}px`;
+    client.style.height = `${px(win.client[1])}px`;
+  }
+
+  /** The window's objects, each element kept from the last snapshot or made. */
+  function drawObjects(win, client, ctx) {
+    const design = isDesign(win);
+    const keep = new Set();
+    for (const o of win.objects) {
+      const okey = String(o.id);
+      keep.add(okey);
+      let e = client.querySelector(`:scope > .obj[data-id="${okey}"]`);
+      if (!e) {
+        e = el('div', 'obj');
+        e.dataset.id = okey;
+        client.appendChild(e);
+      }
+      e.dataset.name = o.name;
+      e.dataset.full = o.full;
+      e.dataset.cls = o.cls;
+      if (o.kind) e.dataset.kind = o.kind;
+      e.style.zIndex = String(o.depth + 1);
+      updateObject(win, o, design, e, ctx);
+    }
+    for (const e of [...client.querySelectorAll(':scope > .obj')]) if (!keep.has(e.dataset.id)) e.remove();
+  }
+
+  /**
+   * Where the desktop moves the focus to another field of the window the developer is typing
+   * in (Enter moves on), the browser's focus follows, unless keys typed there are not sent yet.
+   */
+  function followFocus(win, client) {
+    if (client.dataset.focus === win.focus) return;
+    client.dataset.focus = win.focus;
+    const a = document.activeElement;
+    if (!a || !client.contains(a) || (a.dataset.sent !== undefined && a.value !== a.dataset.sent)) return;
+    const target = [...client.querySelectorAll(':scope > .obj')].find((e) => e.dataset.full === win.focus);
+    const c = target && target.querySelector('input, select');
+    if (c && c !== a) c.focus({ preventScroll: true });
+  }
+
   /** Brings the drawn desktop in line with the snapshot. */
   function render(desk, root, ctx) {
     const seen = new Set();
-    const n = desk.windows.length;
     desk.windows.forEach((win, i) => {
       const key = String(win.id);
       seen.add(key);
-      let w = root.querySelector(`:scope > .win[data-id="${key}"]`);
-      if (!w) {
-        w = el('section', 'win');
-        w.dataset.id = key;
-        const bar = el('div', 'titlebar');
-        bar.append(el('span', 'title'), el('span', 'buttons'));
-        const client = el('div', 'client');
-        w.append(bar, client);
-        root.appendChild(w);
-      }
-      const design = isDesign(win);
-      w.dataset.title = win.title;
-      w.dataset.kind = win.kind;
-      w.dataset.deliverable = win.deliverable || '';
-      w.dataset.mode = win.mode || '';
-      w.classList.toggle('tool', !!win.deliverable);
-      w.classList.toggle('design', design);
-      w.classList.toggle('front', i === 0);
-      w.style.display = win.visible && !desk.minimized ? '' : 'none';
-      w.style.zIndex = String(n - i);
-      if (!w.classList.contains('dragging')) {
-        w.style.left = `${px(win.place[0])}px`;
-        w.style.top = `${px(win.place[1])}px`;
-      }
-      const title = w.querySelector('.titlebar .title');
-      const label = win.title + (win.mode && !win.deliverable ? ` [${win.mode}]` : '');
-      if (title.textContent !== label) title.textContent = label;
-      ctx.titleButtons(win, w.querySelector('.titlebar .buttons'));
+      const w = windowElement(root, key);
+      placeWindow(desk, win, i, w, ctx);
       const client = w.querySelector('.client');
-      client.style.width = `${px(win.client[0])}px`;
-      client.style.height = `${px(win.client[1])}px`;
-
-      const keep = new Set();
-      for (const o of win.objects) {
-        const okey = String(o.id);
-        keep.add(okey);
-        let e = client.querySelector(`:scope > .obj[data-id="${okey}"]`);
-        if (!e) {
-          e = el('div', 'obj');
-          e.dataset.id = okey;
-          client.appendChild(e);
-        }
-        e.dataset.name = o.name;
-        e.dataset.full = o.full;
-        e.dataset.cls = o.cls;
-        if (o.kind) e.dataset.kind = o.kind;
-        e.style.zIndex = String(o.depth + 1);
-        updateObject(win, o, design, e, ctx);
-      }
-      for (const e of [...client.querySelectorAll(':scope > .obj')]) if (!keep.has(e.dataset.id)) e.remove();
+      drawObjects(win, client, ctx);
+      followFocus(win, client);
     });
     for (const w of [...root.querySelectorAll(':scope > .win')]) if (!seen.has(w.dataset.id)) w.remove();
   }

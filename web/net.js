@@ -48,16 +48,46 @@ const Net = (() => {
     return true;
   }
 
+  // A stream the server refused (it answers 503 while too many pages are open) is not tried
+  // again by the browser; the page tries again itself, waiting twice as long each time.
+  const FIRST_RETRY_MS = 500;
+  const LAST_RETRY_MS = 8000;
+
   /**
-   * Follows the desktop's snapshot stream: `snapshot` gets each snapshot, `status` the
-   * connection's state as a text ("live", ...), `trouble` what went wrong with a post.
+   * Follows the desktop's snapshot stream: `snapshot` gets the newest snapshot once a frame
+   * (older ones that queued meanwhile are dropped unread), `status` the connection's state as a
+   * text ("live", ...), `trouble` what went wrong with a post.
    */
   function connect(handlers) {
     trouble = handlers.trouble;
-    const es = new EventSource('/events' + (token ? `?token=${encodeURIComponent(token)}` : ''));
-    es.onopen = () => handlers.status('live');
-    es.onerror = () => handlers.status('reconnecting…');
-    es.onmessage = (e) => handlers.snapshot(JSON.parse(e.data));
+    const url = '/events' + (token ? `?token=${encodeURIComponent(token)}` : '');
+    let newest = null; // the text of the newest snapshot not drawn yet
+    let frame = 0;
+    let retry = FIRST_RETRY_MS;
+    const draw = () => {
+      frame = 0;
+      const text = newest;
+      newest = null;
+      handlers.snapshot(JSON.parse(text));
+    };
+    const open = () => {
+      const es = new EventSource(url);
+      es.onopen = () => {
+        retry = FIRST_RETRY_MS;
+        handlers.status('live');
+      };
+      es.onerror = () => {
+        handlers.status('reconnecting…');
+        if (es.readyState !== EventSource.CLOSED) return; // the browser tries again itself
+        setTimeout(open, retry);
+        retry = Math.min(retry * 2, LAST_RETRY_MS);
+      };
+      es.onmessage = (e) => {
+        newest = e.data;
+        if (!frame) frame = requestAnimationFrame(draw);
+      };
+    };
+    open();
   }
 
   return { gesture, answer, connect };

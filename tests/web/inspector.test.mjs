@@ -48,3 +48,16 @@ test('a colour picked from the right-click popup is written to the field', async
   await page.waitForSelector('#popup', { state: 'hidden' });
   await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#0000ff');
 });
+
+test('typing right after picking a line reaches the value field', async () => {
+  const { page, server } = d;
+  await page.click(sheetLine('Color'));
+  const value = `${insp} .obj[data-name="displayProperty#FIELD"] input`;
+  await page.waitForFunction((sel) => document.querySelector(sel)?.value === 'Blue', value, { timeout: 5000 });
+  // One click into the field, then the keys as a person types them.
+  await page.click(value);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('Red');
+  await page.keyboard.press('Enter');
+  await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#ff0000');
+});
