@@ -30,14 +30,53 @@ const Draw = (() => {
     e.style.textDecoration = o.font.underline ? 'underline' : '';
   }
 
+  /** A hatching as CSS backgrounds over the fill, in the pattern's colour. */
+  function hatching(p) {
+    const lines = (dir, gap) => `repeating-linear-gradient(${dir}, ${p.color} 0 1px, transparent 1px ${gap}px)`;
+    if (p.style === 'horizontal') return lines('to bottom', 8);
+    if (p.style === 'vertical') return lines('to right', 8);
+    if (p.style === 'crosshatch') return `${lines('to bottom', 8)}, ${lines('to right', 8)}`;
+    if (p.style === 'diagonal') return `${lines('45deg', 6)}, ${lines('-45deg', 6)}`;
+    if (p.style === 'dotted') return `radial-gradient(${p.color} 0 0.75px, transparent 1px)`;
+    return '';
+  }
+
+  // The frames of two tones a side, as the SVG draws them: outer top-left, outer bottom-right,
+  // inner top-left, inner bottom-right.
+  const TONES = {
+    inset: ['#808080', '#ffffff', '#404040', '#dfdfdf'],
+    outset: ['#ffffff', '#404040', '#dfdfdf', '#808080'],
+    groove: ['#808080', '#ffffff', '#ffffff', '#808080'],
+  };
+
+  function frameOf(o, e) {
+    e.style.border = '';
+    e.style.boxShadow = '';
+    if (o.stroke === 'none') return;
+    const t = TONES[o.frame];
+    if (t) {
+      e.style.border = '1px solid';
+      e.style.borderColor = `${t[0]} ${t[1]} ${t[1]} ${t[0]}`;
+      e.style.boxShadow = `inset 1px 1px 0 ${t[2]}, inset -1px -1px 0 ${t[3]}`;
+      return;
+    }
+    const width = Math.max(1, Math.round(o.strokePx));
+    if (o.frame === 'double') {
+      e.style.border = `${Math.max(3, width * 3)}px double ${o.stroke}`;
+      return;
+    }
+    const style = o.dash === '1 2' ? 'dotted' : o.dash ? 'dashed' : 'solid';
+    e.style.border = `${width}px ${style} ${o.stroke}`;
+    if (o.frame === 'shadow') e.style.boxShadow = '3px 3px 0 #808080';
+  }
+
   function paintOf(o, e) {
     e.style.background = o.fill === 'none' ? 'transparent' : o.fill;
-    if (o.stroke === 'none') {
-      e.style.border = '';
-    } else {
-      const style = o.dash === '1 2' ? 'dotted' : o.dash ? 'dashed' : 'solid';
-      e.style.border = `${Math.max(1, Math.round(o.strokePx))}px ${style} ${o.stroke}`;
+    if (o.pattern) {
+      e.style.backgroundImage = hatching(o.pattern);
+      if (o.pattern.style === 'dotted') e.style.backgroundSize = '4px 4px';
     }
+    frameOf(o, e);
     e.style.textAlign = o.align || 'left';
   }
 
@@ -145,20 +184,33 @@ const Draw = (() => {
       return;
     }
     if (o.cls === 'Line') {
-      const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+      const svg = document.createElementNS(SVG, 'svg');
       svg.setAttribute('class', 'lineshape');
-      const line = document.createElementNS('http://www.w3.org/2000/svg', 'line');
-      line.setAttribute('x1', '0');
-      line.setAttribute('y1', '0');
-      line.setAttribute('x2', String(px(o.box[2])));
-      line.setAttribute('y2', String(px(o.box[3])));
-      line.setAttribute('stroke', o.stroke === 'none' ? '#000' : o.stroke);
-      line.setAttribute('stroke-width', String(o.strokePx || 1));
-      svg.appendChild(line);
+      svg.appendChild(document.createElementNS(SVG, 'line'));
       e.appendChild(svg);
       return;
     }
     if (o.text !== '' && (o.cls === 'Text' || o.cls === 'Field')) e.appendChild(el('span', 'text', o.text));
+  }
+
+  const SVG = 'http://www.w3.org/2000/svg';
+  const LINE_MARGIN = 4; // pixels around a line's box, so that a level or upright line is drawn and can be taken
+
+  /** A line from its box's top left to its bottom right, drawn in an SVG a little larger than the box. */
+  function placeLine(o, e) {
+    const line = e.querySelector(':scope > .lineshape > line');
+    if (!line) return;
+    // A line of odd width lies on the middle of a pixel, so that a level or upright one is sharp.
+    const width = o.strokePx || 1;
+    const m = LINE_MARGIN + (Math.round(width) % 2 ? 0.5 : 0);
+    line.setAttribute('x1', String(m));
+    line.setAttribute('y1', String(m));
+    line.setAttribute('x2', String(m + px(o.box[2])));
+    line.setAttribute('y2', String(m + px(o.box[3])));
+    line.setAttribute('stroke', o.stroke === 'none' ? '#000' : o.stroke);
+    line.setAttribute('stroke-width', String(width));
+    if (o.dash) line.setAttribute('stroke-dasharray', o.dash);
+    else line.removeAttribute('stroke-dasharray');
   }
 
   function placeObject(win, o, e, design) {
@@ -169,6 +221,7 @@ const Draw = (() => {
     if (o.cls === 'Line') {
       e.style.background = 'transparent';
       e.style.border = '';
+      placeLine(o, e);
     } else {
       paintOf(o, e);
     }
@@ -179,14 +232,23 @@ const Draw = (() => {
     const selected = win.selection.includes(o.full);
     e.classList.toggle('selected', design && selected);
     e.classList.toggle('focused', !design && win.focus === o.full);
-    let handle = e.querySelector(':scope > .handle');
-    if (design && selected && o.cls !== 'Page') {
-      if (!handle) {
-        handle = el('div', 'handle');
-        e.appendChild(handle);
-      }
-    } else if (handle) {
-      handle.remove();
+    placeHandles(e, design && selected && o.cls !== 'Page');
+  }
+
+  /** The eight resize handles of a selected object, named for the side or corner they move. */
+  const HANDLES = ['nw', 'n', 'ne', 'e', 'se', 's', 'sw', 'w'];
+
+  function placeHandles(e, on) {
+    const have = e.querySelectorAll(':scope > .handle');
+    if (!on) {
+      for (const h of have) h.remove();
+      return;
+    }
+    if (have.length) return;
+    for (const dir of HANDLES) {
+      const h = el('div', 'handle');
+      h.dataset.dir = dir;
+      e.appendChild(h);
     }
   }
 
@@ -195,11 +257,11 @@ const Draw = (() => {
     const input = e.querySelector(':scope > input.value');
     const typing = input && document.activeElement === input && input.value !== input.dataset.sent;
     if (e.dataset.sig !== sig && !typing) {
-      const handle = e.querySelector(':scope > .handle');
+      const handles = [...e.querySelectorAll(':scope > .handle')];
       const kept = focusIn(e);
       buildContent(win, o, design, e, ctx);
       refocus(e, kept);
-      if (handle) e.appendChild(handle);
+      e.append(...handles);
       e.dataset.sig = sig;
       if (o.cls === 'List' && o.highlight > 0) {
         const hl = e.querySelector('.line.hl');

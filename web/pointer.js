@@ -1,11 +1,13 @@
 // The mouse on the desktop's windows. In design a press selects (Shift adds or takes out), a
-// drag moves the selection and the corner handle resizes; a title bar drags its window. In
+// drag moves the selection and a handle resizes the object by the side or corner it stands on
+// (a move and a resize in one place gesture); a title bar drags its window. In
 // other windows presses, double-clicks, right-clicks and hovers are the host's own.
 'use strict';
 
 const Pointer = (() => {
   let page = null; // the page's shared state (app.js)
-  let drag = null; // the drag in progress: {kind: window, move or resize, w, win, objs, x0, y0, moved}
+  let drag = null; // the drag in progress: {kind: window, move or resize, w, win, objs, x0, y0, moved, dir}
+  const MIN_SIZE = 15; // twips: an object is never dragged smaller than one pixel
 
   const winOf = (e) => e.closest('.win');
   const objOf = (e) => e.closest('.obj');
@@ -63,7 +65,7 @@ const Pointer = (() => {
     if (!obj) return;
     e.preventDefault();
     if (e.target.classList.contains('handle')) {
-      drag = startDrag('resize', e, w, win, [obj]);
+      drag = { ...startDrag('resize', e, w, win, [obj]), dir: e.target.dataset.dir };
       return;
     }
     if (obj.cls === 'Page') return pressPage(e, win);
@@ -86,6 +88,28 @@ const Pointer = (() => {
     if (Draw.isDesign(win)) pressDesign(e, w, win);
   }
 
+  /**
+   * Where o goes when its handle dir (n, ne, e, ... nw) is dragged by dx, dy twips: [x, y, w, h],
+   * x and y in its container. The side opposite the handle stays where it is.
+   */
+  function resized(o, dir, dx, dy) {
+    let [x, y] = o.rel;
+    let [, , w, h] = o.box;
+    if (dir.includes('e')) w = Math.max(MIN_SIZE, w + dx);
+    if (dir.includes('s')) h = Math.max(MIN_SIZE, h + dy);
+    if (dir.includes('w')) {
+      const nw = Math.max(MIN_SIZE, w - dx);
+      x += w - nw;
+      w = nw;
+    }
+    if (dir.includes('n')) {
+      const nh = Math.max(MIN_SIZE, h - dy);
+      y += h - nh;
+      h = nh;
+    }
+    return [x, y, w, h];
+  }
+
   function onPointerMove(e) {
     if (!drag) return;
     const dx = e.clientX - drag.x0, dy = e.clientY - drag.y0;
@@ -103,8 +127,11 @@ const Pointer = (() => {
         e2.style.left = `${Draw.px(o.box[0]) + dx}px`;
         e2.style.top = `${Draw.px(o.box[1]) + dy}px`;
       } else {
-        e2.style.width = `${Math.max(1, Draw.px(o.box[2]) + dx)}px`;
-        e2.style.height = `${Math.max(1, Draw.px(o.box[3]) + dy)}px`;
+        const [x, y, w, h] = resized(o, drag.dir, dx * Draw.TWIPS, dy * Draw.TWIPS);
+        e2.style.left = `${Draw.px(o.box[0] + x - o.rel[0])}px`;
+        e2.style.top = `${Draw.px(o.box[1] + y - o.rel[1])}px`;
+        e2.style.width = `${Draw.px(w)}px`;
+        e2.style.height = `${Draw.px(h)}px`;
       }
     }
   }
@@ -122,9 +149,11 @@ const Pointer = (() => {
       page.gesture({ op: 'move', title: d.win.title, x: Math.max(0, p[0] + dx), y: Math.max(0, p[1] + dy), w: p[2], h: p[3] });
       return;
     }
-    const objs = d.objs.map((o) => (d.kind === 'move'
-      ? { obj: o.full, x: o.rel[0] + dx, y: o.rel[1] + dy }
-      : { obj: o.full, x: o.rel[0], y: o.rel[1], w: Math.max(15, o.box[2] + dx), h: Math.max(15, o.box[3] + dy) }));
+    const objs = d.objs.map((o) => {
+      if (d.kind === 'move') return { obj: o.full, x: o.rel[0] + dx, y: o.rel[1] + dy };
+      const [x, y, w, h] = resized(o, d.dir, dx, dy);
+      return { obj: o.full, x, y, w, h };
+    });
     page.gesture({ op: 'place', title: d.win.title, objs });
   }
 

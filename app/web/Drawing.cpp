@@ -52,26 +52,70 @@ std::string fieldKindName(FieldKind k) {
   return "plain";
 }
 
+/// How each frame style past the plain ones is drawn (DrawnObject::frame).
+const char* frameLook(const std::string& style) {
+  if (style == "DoubleFrame") return "double";
+  if (style == "Inside3DFrame") return "inset";
+  if (style == "Outside3DFrame" || style == "Windows3DFrame") return "outset";
+  if (style == "Windows3DGroup") return "groove";
+  if (style == "ShadowFrame") return "shadow";
+  return "";
+}
+
+void frameOf(Desktop& desk, const Object& o, DrawnObject& d) {
+  std::string style = constantProp(desk, o, "Frame.Style", "FrameStyles");
+  if (style == "NoFrame" || style.empty()) return;
+  d.stroke = cssColor(intProp(o, "Frame.Color", 0));
+  d.strokePx = std::max(1.0, double(intProp(o, "Frame.Thickness", 15)) / kTwipsPerPixel);
+  if (style == "DashedFrame") d.dash = "4 2";
+  if (style == "DottedFrame") d.dash = "1 2";
+  d.frame = frameLook(style);
+}
+
+/// A table frame's outline is its grid's: in Grid.Color, doubled or sunken as Grid.GridStyle says.
+void gridOf(Desktop& desk, const Object& o, DrawnObject& d) {
+  std::string style = constantProp(desk, o, "Grid.GridStyle", "GridStyles");
+  if (style == "tfNoGrid") return;
+  d.stroke = cssColor(intProp(o, "Grid.Color", 0));
+  d.strokePx = 1;
+  if (style == "tfDoubleLine" || style == "tfTripleLine") d.frame = "double";
+  if (style == "tf3D") d.frame = "inset";
+}
+
+void patternOf(Desktop& desk, const Object& o, DrawnObject& d) {
+  std::string style = constantProp(desk, o, "Pattern.Style", "PatternStyles");
+  if (style == "CrosshatchPattern") d.pattern = "crosshatch";
+  if (style == "DiagonalCrosshatchPattern") d.pattern = "diagonal";
+  if (style == "HorizontalLinesPattern") d.pattern = "horizontal";
+  if (style == "VerticalLinesPattern") d.pattern = "vertical";
+  if (style == "DottedPattern") d.pattern = "dotted";
+  if (d.pattern.empty()) return;
+  d.patternColor = cssColor(intProp(o, "Pattern.Color", 0));
+  if (d.patternColor == "none") d.pattern.clear();
+}
+
 void styleOf(Desktop& desk, const Object& o, DrawnObject& d) {
   d.fill = hasProp(o, "Color") ? cssColor(intProp(o, "Color", kTransparent)) : "none";
   if (o.cls == "Text" && textProp(o, "Translucent") == "True") d.fill = "none";
+  // A record lies over its table frame's outline: one given no colour of its own lets the
+  // table frame's fill and outline show.
+  if (o.cls == "Record" && !o.props.count("Color")) d.fill = "none";
+  patternOf(desk, o, d);
 
   d.stroke = "none";
   if (hasProp(o, "Frame.Style")) {
-    std::string style = constantProp(desk, o, "Frame.Style", "FrameStyles");
-    if (style != "NoFrame" && !style.empty()) {
-      d.stroke = cssColor(intProp(o, "Frame.Color", 0));
-      d.strokePx = std::max(1.0, double(intProp(o, "Frame.Thickness", 15)) / kTwipsPerPixel);
-      if (style == "DashedFrame") d.dash = "4 2";
-      if (style == "DottedFrame") d.dash = "1 2";
-    }
+    frameOf(desk, o, d);
+  } else if (hasProp(o, "Grid.GridStyle")) {
+    gridOf(desk, o, d);
   } else if (o.cls == "Line" || o.cls == "Ellipse") {
     // A line is drawn in its Color with Thickness and LineStyle; an ellipse's outline has
-    // the Line.* properties and its Color fills it.
+    // the Line.* properties and its Color fills it. Colour's default is White, which is a
+    // fill's; a line given no colour of its own is drawn black, as the host draws it.
     const bool line = o.cls == "Line";
     std::string style = constantProp(desk, o, line ? "LineStyle" : "Line.LineStyle", "LineStyles");
     if (style != "NoLine") {
-      d.stroke = cssColor(intProp(o, line ? "Color" : "Line.Color", 0));
+      const bool ownColour = !line || o.props.count("Color");
+      d.stroke = ownColour ? cssColor(intProp(o, line ? "Color" : "Line.Color", 0)) : "#000000";
       d.strokePx = std::max(1.0, double(intProp(o, line ? "Thickness" : "Line.Thickness", 15)) / kTwipsPerPixel);
       if (style == "DashedLine") d.dash = "4 2";
       if (style == "DottedLine") d.dash = "1 2";

@@ -31,6 +31,13 @@ struct DrawnObject {
   std::string stroke;       ///< CSS colour, or "none" for no frame
   double strokePx = 0;
   std::string dash;         ///< SVG/CSS dash pattern, "" for solid
+  /// How the frame is drawn beyond one line of stroke: "" plain, "double", "inset" (sunken),
+  /// "outset" (raised), "groove" (etched), "shadow" (a shadow below and right).
+  std::string frame;
+  /// The hatching over the fill: "" none, "crosshatch", "diagonal", "horizontal", "vertical",
+  /// "dotted"; drawn in patternColor.
+  std::string pattern;
+  std::string patternColor;
   std::string fontFamily;
   bool fixedPitch = false;  ///< a face whose letters share one width (fixedPitchFace)
   double fontPx = 0;

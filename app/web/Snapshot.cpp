@@ -22,6 +22,8 @@ json objectJson(const DrawnObject& d) {
     o["font"] = {{"family", d.fontFamily}, {"px", d.fontPx}, {"color", d.fontColor},
                  {"bold", d.bold},         {"italic", d.italic}, {"underline", d.underline},
                  {"fixed", d.fixedPitch}};
+  if (!d.frame.empty()) o["frame"] = d.frame;
+  if (!d.pattern.empty()) o["pattern"] = {{"style", d.pattern}, {"color", d.patternColor}};
   if (!d.fieldKind.empty()) o["kind"] = d.fieldKind;
   if (!d.options.empty()) o["options"] = d.options;
   if (d.cls == "List") {

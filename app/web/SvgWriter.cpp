@@ -1,6 +1,7 @@
 #include "app/web/SvgWriter.h"
 
 #include <cstdio>
+#include <set>
 #include <sstream>
 
 #include "app/web/Drawing.h"
@@ -20,11 +21,90 @@ std::string num(double v) {
 
 std::string px(double twips) { return num(twips / kTwipsPerPixel); }
 
-std::string paint(const DrawnObject& d) {
-  std::string s = " fill=\"" + d.fill + "\" stroke=\"" + d.stroke + "\"";
+std::string strokeAttrs(const DrawnObject& d) {
+  std::string s = " stroke=\"" + d.stroke + "\"";
   if (d.stroke != "none") s += " stroke-width=\"" + num(d.strokePx) + "\"";
   if (!d.dash.empty()) s += " stroke-dasharray=\"" + d.dash + "\"";
   return s;
+}
+
+std::string paint(const DrawnObject& d) { return " fill=\"" + d.fill + "\"" + strokeAttrs(d); }
+
+/// The object's outline as a rect or ellipse with these paint attributes.
+std::string shape(const DrawnObject& d, const std::string& attrs) {
+  if (d.cls == "Ellipse")
+    return "<ellipse cx=\"" + px(d.box.x + d.box.w / 2.0) + "\" cy=\"" + px(d.box.y + d.box.h / 2.0) + "\" rx=\"" +
+           px(d.box.w / 2.0) + "\" ry=\"" + px(d.box.h / 2.0) + "\"" + attrs + "/>\n";
+  return "<rect x=\"" + px(d.box.x) + "\" y=\"" + px(d.box.y) + "\" width=\"" + px(d.box.w) + "\" height=\"" +
+         px(d.box.h) + "\"" + (d.cls == "Button" ? " rx=\"3\"" : "") + attrs + "/>\n";
+}
+
+std::string patternId(const DrawnObject& d) { return "pattern-" + d.pattern + "-" + d.patternColor.substr(1); }
+
+/// One tile of a hatching, to fill with as url(#id).
+std::string patternDef(const DrawnObject& d) {
+  const std::string& c = d.patternColor;
+  std::string tile = d.pattern == "dotted" ? "4" : "8";
+  std::string lines;
+  if (d.pattern == "horizontal" || d.pattern == "crosshatch") lines += "M0 0.5H8";
+  if (d.pattern == "vertical" || d.pattern == "crosshatch") lines += "M0.5 0V8";
+  if (d.pattern == "diagonal") lines += "M0 0L8 8M8 0L0 8";
+  std::string body = d.pattern == "dotted" ? "<rect width=\"1\" height=\"1\" fill=\"" + c + "\"/>"
+                                           : "<path d=\"" + lines + "\" stroke=\"" + c + "\" stroke-width=\"1\"/>";
+  return "<pattern id=\"" + patternId(d) + "\" width=\"" + tile + "\" height=\"" + tile +
+         "\" patternUnits=\"userSpaceOnUse\">" + body + "</pattern>\n";
+}
+
+/// A frame of two tones a side (sunken, raised, etched): the top and left sides in one colour,
+/// the bottom and right in the other, an outer and an inner line.
+void twoTone(std::ostringstream& out, const DrawnObject& d, const char* const (&tones)[4]) {
+  const double x = d.box.x / kTwipsPerPixel, y = d.box.y / kTwipsPerPixel;
+  const double w = d.box.w / kTwipsPerPixel, h = d.box.h / kTwipsPerPixel;
+  for (int ring = 0; ring < 2; ++ring) {
+    const double i = ring + 0.5;
+    out << "<path d=\"M" << num(x + i) << " " << num(y + h - i) << "V" << num(y + i) << "H" << num(x + w - i)
+        << "\" fill=\"none\" stroke=\"" << tones[ring * 2] << "\"/>\n";
+    out << "<path d=\"M" << num(x + w - i) << " " << num(y + i) << "V" << num(y + h - i) << "H" << num(x + i)
+        << "\" fill=\"none\" stroke=\"" << tones[ring * 2 + 1] << "\"/>\n";
+  }
+}
+
+/// The frames past one line of stroke (DrawnObject::frame), drawn over the filled box.
+void fancyFrame(std::ostringstream& out, const DrawnObject& d) {
+  // Outer top-left, outer bottom-right, inner top-left, inner bottom-right.
+  static const char* const inset[4] = {"#808080", "#ffffff", "#404040", "#dfdfdf"};
+  static const char* const outset[4] = {"#ffffff", "#404040", "#dfdfdf", "#808080"};
+  static const char* const groove[4] = {"#808080", "#ffffff", "#ffffff", "#808080"};
+  if (d.frame == "inset") return twoTone(out, d, inset);
+  if (d.frame == "outset") return twoTone(out, d, outset);
+  if (d.frame == "groove") return twoTone(out, d, groove);
+  if (d.frame == "double") {
+    for (double i : {0.5, 3.5}) {
+      const double w = d.box.w / kTwipsPerPixel - 2 * i, h = d.box.h / kTwipsPerPixel - 2 * i;
+      if (w <= 0 || h <= 0) break;
+      out << "<rect x=\"" << num(d.box.x / kTwipsPerPixel + i) << "\" y=\"" << num(d.box.y / kTwipsPerPixel + i)
+          << "\" width=\"" << num(w) << "\" height=\"" << num(h) << "\" fill=\"none\" stroke=\"" << d.stroke
+          << "\" stroke-width=\"1\"/>\n";
+    }
+    return;
+  }
+  out << shape(d, " fill=\"none\"" + strokeAttrs(d));  // a shadow's frame is a plain one
+}
+
+/// A box or ellipse: its shadow, its fill, its hatching, its frame, in that order.
+void filledShape(std::ostringstream& out, const DrawnObject& d) {
+  if (d.pattern.empty() && d.frame.empty()) {
+    out << shape(d, paint(d));
+    return;
+  }
+  if (d.frame == "shadow") {
+    out << "<rect x=\"" << px(d.box.x + 3 * kTwipsPerPixel) << "\" y=\"" << px(d.box.y + 3 * kTwipsPerPixel)
+        << "\" width=\"" << px(d.box.w) << "\" height=\"" << px(d.box.h) << "\" fill=\"#808080\"/>\n";
+  }
+  out << shape(d, " fill=\"" + d.fill + "\" stroke=\"none\"");
+  if (!d.pattern.empty()) out << shape(d, " fill=\"url(#" + patternId(d) + ")\" stroke=\"none\"");
+  if (!d.frame.empty()) fancyFrame(out, d);
+  else if (d.stroke != "none") out << shape(d, " fill=\"none\"" + strokeAttrs(d));
 }
 
 std::string fontAttrs(const DrawnObject& d) {
@@ -64,20 +144,15 @@ std::vector<std::string> splitLines(const std::string& s) {
 }
 
 void drawObject(std::ostringstream& out, const DrawnObject& d) {
-  const std::string x = px(d.box.x), y = px(d.box.y), w = px(d.box.w), h = px(d.box.h);
+  const std::string x = px(d.box.x), y = px(d.box.y), w = px(d.box.w);
   if (d.cls == "Line") {
     out << "<line x1=\"" << x << "\" y1=\"" << y << "\" x2=\"" << px(d.box.x + d.box.w) << "\" y2=\""
         << px(d.box.y + d.box.h) << "\" stroke=\"" << (d.stroke == "none" ? "#000000" : d.stroke)
         << "\" stroke-width=\"" << num(d.strokePx > 0 ? d.strokePx : 1) << "\"/>\n";
     return;
   }
-  if (d.cls == "Ellipse") {
-    out << "<ellipse cx=\"" << px(d.box.x + d.box.w / 2.0) << "\" cy=\"" << px(d.box.y + d.box.h / 2.0) << "\" rx=\""
-        << px(d.box.w / 2.0) << "\" ry=\"" << px(d.box.h / 2.0) << "\"" << paint(d) << "/>\n";
-    return;
-  }
-  out << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << w << "\" height=\"" << h << "\""
-      << (d.cls == "Button" ? " rx=\"3\"" : "") << paint(d) << "/>\n";
+  filledShape(out, d);
+  if (d.cls == "Ellipse") return;
   if (d.cls == "List") {
     const double lh = fontSize(d) * 1.25;
     for (std::size_t i = 0; i < d.lines.size() && double(i) * lh < d.box.h / kTwipsPerPixel; ++i)
@@ -135,7 +210,13 @@ std::string windowSvg(Desktop& desk, Window& w) {
   out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << px(client.w) << "\" height=\"" << px(client.h)
       << "\" viewBox=\"0 0 " << px(client.w) << " " << px(client.h) << "\">\n";
   out << "<title>" << xmlEscape(w.title) << "</title>\n";
-  for (const DrawnObject& d : drawWindow(desk, w)) {
+  const std::vector<DrawnObject> drawn = drawWindow(desk, w);
+  std::set<std::string> patterns;
+  std::string defs;
+  for (const DrawnObject& d : drawn)
+    if (!d.pattern.empty() && patterns.insert(patternId(d)).second) defs += patternDef(d);
+  if (!defs.empty()) out << "<defs>\n" << defs << "</defs>\n";
+  for (const DrawnObject& d : drawn) {
     if ((!d.visible && !design) || d.dropDownList) continue;
     if (!d.visible) out << "<g opacity=\"0.4\">\n";
     drawObject(out, d);

@@ -4,7 +4,7 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { openDesktop, waitForState, windowOf, objectOf } from './harness.mjs';
+import { openDesktop, waitForState, windowOf, objectOf, state } from './harness.mjs';
 
 let d;
 before(async () => { d = await openDesktop(['LOOKOUT640']); });
@@ -43,6 +43,35 @@ test('a drag moves the selected object', async () => {
   // 20 and 10 pixels are 300 and 150 twips.
   const s = await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'print').rel[0] !== before.rel[0]);
   assert.deepEqual(objectOf(windowOf(s, 'Orders'), 'print').rel, [before.rel[0] + 300, before.rel[1] + 150]);
+});
+
+test('each of the eight handles resizes the selected object from its side or corner', async () => {
+  const { page, server } = d;
+  const title = '.win[data-title="Orders"] .obj[data-name="title"]';
+  await page.click(title);
+  await page.waitForSelector(`${title}.selected`);
+  assert.equal(await page.locator(`${title} > .handle`).count(), 8);
+  // The handle, the drag in pixels, and what it does to [x, y, w, h] in twips.
+  const cases = [
+    ['se', 10, 10, [0, 0, 150, 150]], ['nw', -10, -10, [-150, -150, 150, 150]],
+    ['n', 0, 10, [0, 150, 0, -150]], ['s', 0, -10, [0, 0, 0, -150]],
+    ['e', -20, 0, [0, 0, -300, 0]], ['w', -10, 0, [-150, 0, 150, 0]],
+    ['ne', 10, -10, [0, -150, 150, 150]], ['sw', 10, 10, [150, 0, -150, 150]],
+  ];
+  for (const [dir, dx, dy, want] of cases) {
+    const was = objectOf(windowOf(await state(server), 'Orders'), 'title');
+    const h = await page.locator(`${title} > .handle[data-dir="${dir}"]`).boundingBox();
+    await page.mouse.move(h.x + h.width / 2, h.y + h.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(h.x + h.width / 2 + dx, h.y + h.height / 2 + dy, { steps: 4 });
+    await page.mouse.up();
+    const s = await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'title').box.join() !== was.box.join());
+    const now = objectOf(windowOf(s, 'Orders'), 'title');
+    assert.deepEqual([now.rel[0], now.rel[1], now.box[2], now.box[3]],
+      [was.rel[0] + want[0], was.rel[1] + want[1], was.box[2] + want[2], was.box[3] + want[3]], dir);
+    // The next handle is taken where the page has drawn the object anew.
+    await page.waitForFunction(([sel, w]) => document.querySelector(sel).style.width === `${w}px`, [title, now.box[2] / 15]);
+  }
 });
 
 test('a box appears in the page and is answered there', async () => {

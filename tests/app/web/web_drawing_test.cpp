@@ -1,0 +1,86 @@
+// The drawing rules the page and `deskside render` share: lines in their own colour or black,
+// frames of every style, hatchings and a table frame's outline, as the snapshot and the SVG
+// carry them.
+#include <gtest/gtest.h>
+
+#include "app/web/Drawing.h"
+#include "app/web/Snapshot.h"
+#include "app/web/SvgWriter.h"
+#include "tests/support/DesktopFixture.h"
+
+namespace deskside::web {
+namespace {
+
+class DrawingTest : public testing::DesktopTest {
+ protected:
+  DrawingTest() {
+    desk.openDocument("form", "Shapes");
+    desk.move("Shapes", 0, 0, 6000, 3000);
+  }
+  /// How the object of that name is drawn now.
+  DrawnObject drawn(const std::string& name) {
+    for (DrawnObject& d : drawWindow(desk, desk.window("Shapes")))
+      if (d.name == name) return d;
+    ADD_FAILURE() << "no object " << name;
+    return {};
+  }
+};
+
+TEST_F(DrawingTest, ALineWithTheDefaultColourIsDrawnBlackAndOneWithItsOwnInIt) {
+  // Colour's default is White, a fill's colour; a line drawn white on the page would not show.
+  desk.addObject("Shapes", "Line", "plain", "", {{"Position", "(150,150)"}, {"Size", "(3000,0)"}});
+  desk.addObject("Shapes", "Line", "red", "", {{"Position", "(150,450)"}, {"Size", "(3000,0)"}, {"Color", "Red"}});
+  EXPECT_EQ(drawn("plain").stroke, "#000000");
+  EXPECT_EQ(drawn("red").stroke, "#ff0000");
+  const std::string svg = windowSvg(desk, desk.window("Shapes"));
+  EXPECT_NE(svg.find("<line x1=\"10\" y1=\"10\" x2=\"210\" y2=\"10\" stroke=\"#000000\""), std::string::npos) << svg;
+}
+
+TEST_F(DrawingTest, EachFrameStyleAndHatchingIsDrawnAsItLooks) {
+  struct Case {
+    const char* cls;
+    std::vector<std::pair<std::string, std::string>> props;
+    const char* frame;    // DrawnObject::frame
+    const char* pattern;  // DrawnObject::pattern
+    const char* svg;      // a piece of what the SVG draws for it
+  };
+  const Case cases[] = {
+      {"Box", {{"Frame.Style", "DoubleFrame"}}, "double", "", "<rect x=\"13.5\" y=\"13.5\""},
+      {"Box", {{"Frame.Style", "Inside3DFrame"}}, "inset", "", "stroke=\"#808080\"/>"},
+      {"Box", {{"Frame.Style", "Outside3DFrame"}}, "outset", "", "stroke=\"#404040\"/>"},
+      {"Box", {{"Frame.Style", "ShadowFrame"}}, "shadow", "", "<rect x=\"13\" y=\"13\" width=\"100\" height=\"50\" fill=\"#808080\"/>"},
+      {"Box", {{"Frame.Style", "SolidFrame"}}, "", "", "fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"1\"/>"},
+      {"Box", {{"Pattern.Style", "CrosshatchPattern"}}, "", "crosshatch", "fill=\"url(#pattern-crosshatch-000000)\""},
+      {"Ellipse", {{"Pattern.Style", "DiagonalCrosshatchPattern"}, {"Pattern.Color", "Red"}}, "", "diagonal",
+       "<path d=\"M0 0L8 8M8 0L0 8\" stroke=\"#ff0000\""},
+      {"Box", {{"Pattern.Style", "HorizontalLinesPattern"}}, "", "horizontal", "<path d=\"M0 0.5H8\""},
+      {"Box", {{"Pattern.Style", "VerticalLinesPattern"}}, "", "vertical", "<path d=\"M0.5 0V8\""},
+      {"Box", {{"Pattern.Style", "DottedPattern"}}, "", "dotted", "<rect width=\"1\" height=\"1\""},
+      // A table frame has no Frame.* of its own: its outline is its grid's.
+      {"TableFrame", {}, "", "", "fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"1\"/>"},
+      {"TableFrame", {{"Grid.GridStyle", "tfDoubleLine"}}, "double", "", "<rect x=\"13.5\" y=\"13.5\""},
+      {"TableFrame", {{"Grid.GridStyle", "tf3D"}}, "inset", "", "stroke=\"#808080\"/>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.cls) + " " + (c.props.empty() ? "" : c.props[0].second));
+    desk.close("Shapes");
+    desk.openDocument("form", "Shapes");
+    std::vector<std::pair<std::string, std::string>> props = {{"Position", "(150,150)"}, {"Size", "(1500,750)"}};
+    props.insert(props.end(), c.props.begin(), c.props.end());
+    desk.addObject("Shapes", c.cls, "it", "", {props.begin(), props.end()});
+    EXPECT_EQ(drawn("it").frame, c.frame);
+    EXPECT_EQ(drawn("it").pattern, c.pattern);
+    const std::string svg = windowSvg(desk, desk.window("Shapes"));
+    EXPECT_NE(svg.find(c.svg), std::string::npos) << svg;
+    const nlohmann::json win = windowJson(desk, desk.window("Shapes"));
+    nlohmann::json obj;
+    for (const auto& o : win["objects"])
+      if (o["name"] == "it") obj = o;
+    EXPECT_EQ(obj.value("frame", ""), c.frame);
+    if (*c.pattern) EXPECT_EQ(obj["pattern"]["style"], c.pattern);
+    else EXPECT_FALSE(obj.contains("pattern"));
+  }
+}
+
+}  // namespace
+}  // namespace deskside::web
