@@ -31,6 +31,12 @@ class Writer {
 
   bool blank(std::size_t i) const { return src_[i] == ' ' || src_[i] == '\t'; }
 
+  /// Text written anew must not run into what follows it in the source (a value rendered in
+  /// place of a string that had a name right after it, `#0r = 1`).
+  void keepApart(std::size_t next) {
+    if (next < src_.size() && !blank(next) && src_[next] != '\r' && src_[next] != '\n') out_ += ' ';
+  }
+
   /// The spaces and tabs that start the line holding pos.
   std::string indentOf(std::size_t pos) const {
     std::size_t start = pos;
@@ -98,8 +104,13 @@ class Writer {
     auto insertNew = [&](std::size_t at) {
       copy(cursor, at);
       cursor = at;
+      bool any = false;
       for (const Property& p : list.props)
-        if (!p.span.read()) out_ += eol_ + indent + p.name + " = " + renderValue(p.value, indent, eol_);
+        if (!p.span.read()) {
+          out_ += eol_ + indent + p.name + " = " + renderValue(p.value, indent, eol_);
+          any = true;
+        }
+      if (any) keepApart(at);
     };
     if (!last) insertNew(lineEndAfter(after));
     for (const Property& p : list.props) {
@@ -115,6 +126,7 @@ class Writer {
     if (p.changed || hasNewEntries(p.value)) {
       copy(p.span.begin, p.valueBegin);
       out_ += renderValue(p.value, indentOf(p.span.begin), eol_);
+      keepApart(p.span.end);
     } else if (p.value.kind == ValueKind::collection) {
       copy(p.span.begin, p.value.span.begin);
       std::size_t cursor = p.value.span.begin;
@@ -137,8 +149,12 @@ class Writer {
   }
 
   void object(const Object& o) {
-    if (o.headerChanged) out_ += renderHeader(o);
-    else copy(o.span.begin, o.headerEnd);
+    if (o.headerChanged) {
+      out_ += renderHeader(o);
+      keepApart(o.headerEnd);
+    } else {
+      copy(o.span.begin, o.headerEnd);
+    }
     const std::string indent = propIndent(o, o.span.begin, &o.children);
     std::size_t cursor = properties(o, o.headerEnd, o.headerEnd, indent);
     for (const Object& c : o.children) {

@@ -1,9 +1,10 @@
 // Whatever an .lfm text holds, reading it either gives a document or throws LfmError; a document
-// read is written back to exactly the bytes it came from, and a change to it writes a text that
-// reads again with the change in it.
+// read is written back to exactly the bytes it came from, also through the host's model and back
+// unchanged; and a change to it writes a text that reads again with the change in it.
 #include <cstdint>
 #include <string>
 
+#include "formats/lfm/Mapping.h"
 #include "formats/lfm/Reader.h"
 #include "formats/lfm/Writer.h"
 
@@ -28,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (writeLfm(doc) != text) __builtin_trap();
+  const Written same = fromHost(doc, toHost(doc));
+  if (writeLfm(same.doc) != text || !same.changes.empty()) __builtin_trap();
   int n = 0;
   changeEverything(doc.root, n);
   doc.root.addChild("Added", "TLabel").set("Caption", Value::ofString("new\r\n"));

@@ -42,13 +42,26 @@ inline std::vector<std::string> lineDiff(const std::string& a, const std::string
   for (std::size_t i = x.size(); i-- > 0;)
     for (std::size_t j = y.size(); j-- > 0;)
       l[i][j] = x[i] == y[j] ? l[i + 1][j + 1] + 1 : std::max(l[i + 1][j], l[i][j + 1]);
-  std::vector<std::string> out;
+  // Within each run of changed lines the removed ones come first, as a diff shows them.
+  std::vector<std::string> out, gone, come;
+  auto flush = [&] {
+    out.insert(out.end(), gone.begin(), gone.end());
+    out.insert(out.end(), come.begin(), come.end());
+    gone.clear();
+    come.clear();
+  };
   std::size_t i = 0, j = 0;
   while (i < x.size() || j < y.size()) {
-    if (i < x.size() && j < y.size() && x[i] == y[j]) ++i, ++j;
-    else if (j < y.size() && (i == x.size() || l[i][j + 1] > l[i + 1][j])) out.push_back("+" + y[j++]);
-    else out.push_back("-" + x[i++]);
+    if (i < x.size() && j < y.size() && x[i] == y[j]) {
+      flush();
+      ++i, ++j;
+    } else if (j < y.size() && (i == x.size() || l[i][j + 1] > l[i + 1][j])) {
+      come.push_back("+" + y[j++]);
+    } else {
+      gone.push_back("-" + x[i++]);
+    }
   }
+  flush();
   return out;
 }
 

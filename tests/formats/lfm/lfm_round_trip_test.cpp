@@ -104,6 +104,18 @@ TEST(LfmRoundTrip, ARenamedObjectChangesItsHeaderLineAlone) {
   EXPECT_EQ(lineDiff(kForm, writeLfm(doc)), (Lines{"-  object Label1: TLabel", "+  object Greeting: TLabel"}));
 }
 
+// Found by the fuzz target: a string followed at once by the next property's name.
+TEST(LfmRoundTrip, AValueWrittenAnewDoesNotRunIntoWhatFollowsIt) {
+  Document doc = read("object F: T  Left =#0r  = 1\nend\n");
+  doc.root.set("Left", Value::ofInteger(5));
+  EXPECT_EQ(writeLfm(doc), "object F: T  Left =5 r  = 1\nend\n");
+  Document sets = read("object F: T\n  A = []B = 1\nend\n");
+  sets.root.props[0].value = Value::ofSet({"x"});
+  sets.root.props[0].changed = true;
+  sets.root.set("C", Value::ofInteger(2));
+  EXPECT_EQ(read(writeLfm(sets)).root.props.size(), 3u) << writeLfm(sets);
+}
+
 TEST(LfmRoundTrip, LinesAddedToACrLfFileEndInCrLf) {
   const std::string text = "object F: TForm\r\n  Left = 1\r\nend\r\n";
   Document doc = read(text);

@@ -1,0 +1,41 @@
+// What writing the host's form into a file changes, property by property, with the rounding of
+// each value: the record `deskside shrink --dry-run` shows, and the one way every change is made.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/lfm/Document.h"
+
+namespace deskside::lfm {
+
+struct Change {
+  std::string object;    ///< the component's name (its class when it has none)
+  long line = 0;         ///< of the property, or of the block for a new one; 0 in a new block
+  std::string property;  ///< as the file names it ("Columns[2].Width" for a collection item's)
+  std::string before;    ///< the value as written; empty when the file did not have it
+  std::string after;     ///< "" when the property goes
+  std::string note;      ///< how the value was reached ("1130 twips at 96 ppi = 75.33 px, rounded to 75")
+};
+
+class ChangeLog {
+ public:
+  /// Gives the property of list (owner itself, or an item of one of its collections, named by
+  /// label) the value and notes it, unless it has that value already.
+  void put(PropertyList& list, const Object& owner, std::string_view prop, Value v, std::string note = {},
+           std::string label = {});
+  void put(Object& o, std::string_view prop, Value v, std::string note = {}) { put(o, o, prop, std::move(v), std::move(note)); }
+  void remove(Object& o, std::string_view prop);
+  /// Notes a change made otherwise (a block added, removed or renamed).
+  void note(const Object& owner, std::string what, std::string before, std::string after);
+
+  const std::vector<Change>& changes() const { return changes_; }
+
+ private:
+  std::vector<Change> changes_;
+};
+
+/// "Button1", or the class of a block written without a name.
+std::string labelOf(const Object& o);
+
+}  // namespace deskside::lfm
