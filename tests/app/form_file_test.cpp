@@ -89,6 +89,29 @@ TEST_F(FormFileTest, SavedFormLoadsBackAsItWas) {
   EXPECT_EQ(readAll(file("again.form.json")), readAll(file("orders.form.json")));
 }
 
+// The file of a form with every kind of value and text a file holds, written by the writer
+// this desktop had before saving streamed: what is written now must be the same file, byte
+// for byte, so that the files written now read the same in that version, and it must load
+// back to the same form.
+fs::path goldenFile() { return fs::path(DESKSIDE_TEST_DATA) / "app" / "golden" / "orders.form.json"; }
+
+TEST_F(FormFileTest, WritesTheFileTheFormerWriterWroteAndReadsIt) {
+  buildOrders();
+  desk.dataModel("Orders", {":WORK:ORDERS.DB", "CUSTOMER.DB"});
+  desk.addObject("Orders", "Text", "odd", "",
+                 {{"Text", std::string("tab\tquote\" back\\slash /\n\r\b\f \x01\x1f\x7f caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80")},
+                  {"Position", "(-120,0)"}});
+  desk.addObject("Orders", "TableFrame", "empty", "", {});
+  desk.setProp("Orders", "empty", "NCols", "0");
+  desk.addObject("Orders", "Box", "", "", {});
+  const auto built = snapshot("Orders");
+  saveFormFile(desk, desk.window("Orders").id, file("now.form.json"));
+  EXPECT_EQ(readAll(file("now.form.json")), readAll(goldenFile()));
+  desk.close("Orders");
+  loadFormFile(desk, goldenFile());
+  EXPECT_EQ(snapshot("Orders"), built);
+}
+
 // A form's data model is part of its design: the tables it was bound to come back with it,
 // and a form without one keeps a file without the key.
 TEST_F(FormFileTest, TheDataModelIsSavedAndLoadedBack) {
