@@ -1,12 +1,13 @@
 // Form files: a form or report of the embedded desktop kept as JSON (docs/form-files.md).
 //
 // A file holds the window (kind, title, mode, position, the tables of its data model) and its
-// objects as a tree: class, name, the properties that differ from the class's defaults as the
-// texts getPropertyAsString gives, and the contents. Reading checks the whole file before
-// anything is opened and names the line of what is wrong; a value the host refuses while the
-// objects are made closes the half-made window again, so a failed load leaves nothing behind.
-// Writing goes to a temporary file in the same directory that is renamed over the old one, so
-// a failed save leaves the old file as it was.
+// objects as a tree: class, name, the properties set on it that differ from the class's
+// defaults as the texts getPropertyAsString gives, and the contents. Both ways go one object
+// at a time, so that neither holds the whole document: reading makes each object as soon as
+// its keys are read and checks everything on the way, naming the line of what is wrong; a
+// failure once the window is open closes it again, so a failed load leaves nothing behind.
+// Writing streams into a temporary file in the same directory that is renamed over the old
+// one only when it is whole, so a failed save leaves the old file as it was.
 #pragma once
 #include <cstdint>
 #include <filesystem>

@@ -1,19 +1,22 @@
 #include "desktop/windows/JsonTree.h"
 
-#include <algorithm>
-#include <cctype>
+#include <unistd.h>
+
+#include <cerrno>
 #include <iterator>
 #include <nlohmann/json.hpp>
 
 namespace deskside::json {
 
-const Node* Node::find(const std::string& key) const {
+const Node* Node::find(std::string_view key) const {
   for (auto& m : members)
     if (m.key == key) return &m.value;
   return nullptr;
 }
 
-const char* Node::kindName() const {
+const char* Node::kindName() const { return kindName(kind); }
+
+const char* Node::kindName(Kind kind) {
   switch (kind) {
     case Kind::null: return "null";
     case Kind::boolean: return "true or false";
@@ -26,89 +29,120 @@ const char* Node::kindName() const {
   return "?";
 }
 
-namespace {
+// ---------------------------------------------------------------- the characters
 
-/// Walks the text and leaves in *read how far the parser has got.
-struct CountingIterator {
+namespace {
+/// A file is read in pieces of this size: enough that a read costs little per character,
+/// small beside the form the file makes.
+constexpr std::size_t kPiece = 64 * 1024;
+}  // namespace
+
+Source::Source(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+Source::Source(int fd, std::uintmax_t limit) : fd_(fd), left_(limit), buffer_(new char[kPiece]) {
+  p_ = end_ = buffer_.get();
+  refill();
+}
+
+void Source::refill() {
+  if (fd_ < 0) return;
+  p_ = end_ = buffer_.get();
+  while (left_ > 0) {
+    const ssize_t n = ::read(fd_, buffer_.get(), std::size_t(std::min<std::uintmax_t>(left_, kPiece)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error_ = errno;
+    if (n == 0) endedEarly_ = true;
+    if (n <= 0) break;
+    left_ -= std::uintmax_t(n);
+    end_ = p_ + n;
+    return;
+  }
+  left_ = 0;
+}
+
+long Source::lineAt(std::uintmax_t offset) const {
+  if (offset + 1 == consumed_) return lineOfLast_;
+  if (offset + 2 == consumed_) return lineOfPrev_;
+  return line_;
+}
+
+/// The parser's view of a source: an input iterator whose end is wherever the source ends.
+class Cursor {
+ public:
   using iterator_category = std::input_iterator_tag;
   using value_type = char;
   using difference_type = std::ptrdiff_t;
   using pointer = const char*;
-  using reference = const char&;
+  using reference = char;
 
-  const char* p = nullptr;
-  const char** read = nullptr;
-
-  reference operator*() const { return *p; }
-  CountingIterator& operator++() {
-    ++p;
-    *read = p;
+  Cursor(Source* s, bool end) : s_(s), end_(end) {}
+  char operator*() const { return s_->current(); }
+  Cursor& operator++() {
+    s_->advance();
     return *this;
   }
-  CountingIterator operator++(int) {
-    CountingIterator old = *this;
+  Cursor operator++(int) {
+    Cursor old = *this;
     ++*this;
     return old;
   }
-  bool operator==(const CountingIterator& o) const { return p == o.p; }
-  bool operator!=(const CountingIterator& o) const { return p != o.p; }
+  bool operator==(const Cursor& o) const { return atEnd() == o.atEnd(); }
+  bool operator!=(const Cursor& o) const { return !(*this == o); }
+
+ private:
+  bool atEnd() const { return end_ || s_->atEnd(); }
+  Source* s_;
+  bool end_;
 };
 
-class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
+// ---------------------------------------------------------------- the events
+
+/// Turns the parser's events into a handler's, each with its line, and keeps the nesting
+/// within bounds.
+class Driver : public nlohmann::json_sax<nlohmann::json> {
  public:
-  TreeBuilder(const std::string& text, int maxDepth) : text_(text), maxDepth_(maxDepth) { read_ = text.data(); }
+  Driver(Source& s, Handler& h, int maxDepth) : s_(s), h_(h), maxDepth_(maxDepth) {}
 
-  const char** readPointer() { return &read_; }
-  Node& root() { return root_; }
-  bool failed() const { return failed_; }
-  long errorLine() const { return errorLine_; }
-  const std::string& error() const { return error_; }
-
-  bool null() override { return add(Node{}); }
+  bool null() override { return scalar(Node{}); }
   bool boolean(bool v) override {
     Node n;
     n.kind = Node::Kind::boolean;
     n.boolean = v;
-    return add(std::move(n));
+    return scalar(std::move(n));
   }
   bool number_integer(number_integer_t v) override {
     Node n;
     n.kind = Node::Kind::integer;
     n.integer = v;
     n.number = double(v);
-    return add(std::move(n));
+    return scalar(std::move(n));
   }
   bool number_unsigned(number_unsigned_t v) override {
     Node n;
-    if (v > std::uint64_t(INT64_MAX)) {
-      n.kind = Node::Kind::number;
-    } else {
-      n.kind = Node::Kind::integer;
-      n.integer = std::int64_t(v);
-    }
+    n.kind = v > std::uint64_t(INT64_MAX) ? Node::Kind::number : Node::Kind::integer;
+    if (n.kind == Node::Kind::integer) n.integer = std::int64_t(v);
     n.number = double(v);
-    return add(std::move(n));
+    return scalar(std::move(n));
   }
   bool number_float(number_float_t v, const string_t&) override {
     Node n;
     n.kind = Node::Kind::number;
     n.number = v;
-    return add(std::move(n));
+    return scalar(std::move(n));
   }
   bool string(string_t& v) override {
     Node n;
     n.kind = Node::Kind::string;
     n.text = std::move(v);
-    return add(std::move(n));
+    return scalar(std::move(n));
   }
-  bool binary(binary_t&) override { return fail(currentLine(), "binary values are not JSON"); }
+  bool binary(binary_t&) override { throw SyntaxError(s_.lastNonBlank_, "binary values are not JSON"); }
   bool start_object(std::size_t) override { return open(Node::Kind::object); }
   bool end_object() override { return close(); }
   bool start_array(std::size_t) override { return open(Node::Kind::array); }
   bool end_array() override { return close(); }
   bool key(string_t& k) override {
-    pendingKey_ = std::move(k);
-    pendingKeyLine_ = currentLine();
+    h_.key(std::move(k), s_.lastNonBlank_);
     return true;
   }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex) override {
@@ -119,103 +153,84 @@ class TreeBuilder : public nlohmann::json_sax<nlohmann::json> {
       if (auto close = what.find("] "); close != std::string::npos) what = what.substr(close + 2);
     if (what.rfind("parse error", 0) == 0)
       if (auto colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
-    return fail(lineOf(position == 0 ? 0 : position - 1), what);
+    throw SyntaxError(position == 0 ? 1 : s_.lineAt(position - 1), what);
   }
 
  private:
-  /// The line of the character at offset. The parser only reads on, so the line breaks are
-  /// counted once, as it goes.
-  long lineOf(std::size_t offset) {
-    if (offset < counted_) {
-      counted_ = 0;
-      line_ = 1;
-    }
-    for (; counted_ < offset && counted_ < text_.size(); ++counted_)
-      if (text_[counted_] == '\n') ++line_;
-    return line_;
-  }
-  /// The line of the last character read that is not a blank: the parser may have read one
-  /// character past the token (a number's end), and that may be the line break after it.
-  long currentLine() {
-    std::size_t end = std::size_t(read_ - text_.data());
-    while (end > 0 && std::isspace(static_cast<unsigned char>(text_[end - 1]))) --end;
-    return lineOf(end == 0 ? 0 : end - 1);
-  }
-  bool fail(long line, const std::string& what) {
-    if (!failed_) {
-      failed_ = true;
-      errorLine_ = line;
-      error_ = what;
-    }
-    return false;
-  }
-  bool add(Node n) {
-    n.line = currentLine();
-    if (stack_.empty()) {
-      root_ = std::move(n);
-      return true;
-    }
-    Node& parent = *stack_.back();
-    if (parent.kind == Node::Kind::array) {
-      parent.items.push_back(std::move(n));
-    } else {
-      parent.members.push_back({std::move(pendingKey_), pendingKeyLine_, std::move(n)});
-    }
+  bool scalar(Node&& n) {
+    n.line = s_.lastNonBlank_;
+    h_.value(std::move(n));
     return true;
   }
   bool open(Node::Kind kind) {
-    if (int(stack_.size()) >= maxDepth_)
-      return fail(currentLine(), "nesting deeper than " + std::to_string(maxDepth_) + " levels");
-    Node n;
-    n.kind = kind;
-    n.line = currentLine();
-    Node* placed;
-    if (stack_.empty()) {
-      root_ = std::move(n);
-      placed = &root_;
-    } else {
-      Node& parent = *stack_.back();
-      if (parent.kind == Node::Kind::array) {
-        parent.items.push_back(std::move(n));
-        placed = &parent.items.back();
-      } else {
-        parent.members.push_back({std::move(pendingKey_), pendingKeyLine_, std::move(n)});
-        placed = &parent.members.back().value;
-      }
-    }
-    // The parent's vector is not touched again until this child is closed, so the pointer
-    // stays good.
-    stack_.push_back(placed);
+    if (depth_ >= maxDepth_) throw SyntaxError(s_.lastNonBlank_, "nesting deeper than " + std::to_string(maxDepth_) + " levels");
+    ++depth_;
+    h_.open(kind, s_.lastNonBlank_);
     return true;
   }
   bool close() {
-    stack_.pop_back();
+    --depth_;
+    h_.close();
     return true;
   }
 
-  const std::string& text_;
+  Source& s_;
+  Handler& h_;
   int maxDepth_;
-  const char* read_;
-  std::size_t counted_ = 0;
-  long line_ = 1;
-  std::vector<Node*> stack_;
-  Node root_;
-  std::string pendingKey_;
-  long pendingKeyLine_ = 0;
-  bool failed_ = false;
-  long errorLine_ = 0;
-  std::string error_;
+  int depth_ = 0;
 };
 
-}  // namespace
+void read(Source& source, Handler& handler, int maxDepth) {
+  Driver driver(source, handler, maxDepth);
+  nlohmann::json::sax_parse(Cursor(&source, false), Cursor(&source, true), &driver);
+}
+
+// ---------------------------------------------------------------- the tree
+
+Node& NodeBuilder::place(Node&& n) {
+  started_ = true;
+  if (stack_.empty()) {
+    root_ = std::move(n);
+    return root_;
+  }
+  Node& parent = *stack_.back();
+  if (parent.kind == Node::Kind::array) {
+    parent.items.push_back(std::move(n));
+    return parent.items.back();
+  }
+  parent.members.push_back({std::move(pendingKey_), pendingKeyLine_, std::move(n)});
+  return parent.members.back().value;
+}
+
+void NodeBuilder::value(Node&& scalar) { place(std::move(scalar)); }
+
+void NodeBuilder::open(Node::Kind kind, long line) {
+  Node n;
+  n.kind = kind;
+  n.line = line;
+  // The parent's vector is not touched again until this child is closed, so the pointer
+  // stays good.
+  stack_.push_back(&place(std::move(n)));
+}
+
+void NodeBuilder::key(std::string&& key, long line) {
+  pendingKey_ = std::move(key);
+  pendingKeyLine_ = line;
+}
+
+void NodeBuilder::close() { stack_.pop_back(); }
+
+Node NodeBuilder::take() {
+  started_ = false;
+  stack_.clear();
+  return std::move(root_);
+}
 
 Node parse(const std::string& text, int maxDepth) {
-  TreeBuilder builder(text, maxDepth);
-  CountingIterator first{text.data(), builder.readPointer()};
-  CountingIterator last{text.data() + text.size(), builder.readPointer()};
-  nlohmann::json::sax_parse(first, last, &builder);
-  if (builder.failed()) throw SyntaxError(builder.errorLine(), builder.error());
-  return std::move(builder.root());
+  Source source(text);
+  NodeBuilder builder;
+  read(source, builder, maxDepth);
+  return builder.take();
 }
 
 }  // namespace deskside::json

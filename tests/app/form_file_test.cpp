@@ -2,7 +2,10 @@
 // leaves nothing open; a failed save leaves the old file as it was.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "desktop/windows/FormFile.h"
@@ -112,6 +115,52 @@ TEST_F(FormFileTest, WritesTheFileTheFormerWriterWroteAndReadsIt) {
   EXPECT_EQ(snapshot("Orders"), built);
 }
 
+/// The keys of a JSON object and of every object of the form in it, in the order that order
+/// gives them; what the objects hold otherwise stays as it is.
+nlohmann::ordered_json reordered(const nlohmann::ordered_json& j,
+                                 const std::function<std::vector<std::string>(std::vector<std::string>)>& order) {
+  std::vector<std::string> keys;
+  for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+  nlohmann::ordered_json out = nlohmann::ordered_json::object();
+  for (const std::string& k : order(keys)) {
+    if (k == "object") out[k] = reordered(j[k], order);
+    else if (k == "children")
+      for (auto& c : j[k]) out[k].push_back(reordered(c, order));
+    else out[k] = j[k];
+  }
+  return out;
+}
+
+// Files written by hand may give their keys in any order: the window's head after its object,
+// an object's class after its contents, its name and properties after them. Each reads as the
+// file in the order this desktop writes.
+TEST_F(FormFileTest, KeysInAnyOrderReadTheSame) {
+  loadFormFile(desk, goldenFile());
+  const auto expected = snapshot("Orders");
+  desk.close("Orders");
+  const auto golden = nlohmann::ordered_json::parse(readAll(goldenFile()));
+  using Keys = std::vector<std::string>;
+  const std::pair<const char*, std::function<Keys(Keys)>> orders[] = {
+      {"every key reversed", [](Keys k) { return Keys(k.rbegin(), k.rend()); }},
+      {"the contents and the object before the rest",
+       [](Keys k) {
+         std::stable_partition(k.begin(), k.end(), [](const std::string& s) {
+           return s == "class" || s == "children" || s == "format" || s == "kind" || s == "title" || s == "object";
+         });
+         return k;
+       }},
+  };
+  for (const auto& [name, order] : orders) {
+    SCOPED_TRACE(name);
+    writeAll(file("any.form.json"), reordered(golden, order).dump(1));
+    loadFormFile(desk, file("any.form.json"));
+    EXPECT_EQ(snapshot("Orders"), expected);
+    saveFormFile(desk, desk.window("Orders").id, file("again.form.json"));
+    EXPECT_EQ(readAll(file("again.form.json")), readAll(goldenFile()));
+    desk.close("Orders");
+  }
+}
+
 // A form's data model is part of its design: the tables it was bound to come back with it,
 // and a form without one keeps a file without the key.
 TEST_F(FormFileTest, TheDataModelIsSavedAndLoadedBack) {
@@ -215,6 +264,12 @@ const BadFile kBadFiles[] = {
     {"BlankName", "", 6, "is blank"},
     {"ColumnsOnField", "", 6, "only a TableFrame has \"columns\""},
     {"TableFrameWithoutRecord", "", 7, "first object of a TableFrame is its Record"},
+    // Keys after an object's contents, and contents before its class, are checked all the same.
+    {"RefusedValueAfterContents", "", 8, "refuses \"(1,x)\" for Position"},
+    {"SameNameAfterContents", "", 7, "named \"a\""},
+    {"UnknownClassInsideContentsBeforeTheClass", "", 7, "no class \"Fild\""},
+    {"ObjectBeforeTheHead", "{\"object\": {\"class\": \"Form\"},\n\"format\": 1, \"kind\": \"form\",\n\"title\": \"T\", \"mode\": \"print\"}", 3,
+     "design or run"},
     {"DataModelNotAList", "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\",\n\"dataModel\": \":WORK:A.DB\",\n"
      "\"object\": {\"class\": \"Form\"}}", 2, "\"dataModel\" is a list, not a text"},
     {"DataModelNumber", "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\", \"dataModel\": [\n\":WORK:A.DB\",\n 7],\n"
@@ -239,6 +294,10 @@ BadFile withBody(BadFile c) {
   if (n == "SameNameTwice") objects = "{\"class\": \"Box\", \"name\": \"a\"},\n{\"class\": \"Field\", \"name\": \"a\"}";
   if (n == "BlankName") objects = "{\"class\": \"Box\", \"name\": \" \"}";
   if (n == "ColumnsOnField") objects = "{\"class\": \"Field\", \"columns\": [1440]}";
+  if (n == "RefusedValueAfterContents")
+    objects = "{\"class\": \"Box\", \"children\": [],\n\"properties\": {\n\"Position\": \"(1,x)\"}}";
+  if (n == "SameNameAfterContents") objects = "{\"class\": \"Box\", \"name\": \"a\"},\n{\"class\": \"Field\", \"children\": [], \"name\": \"a\"}";
+  if (n == "UnknownClassInsideContentsBeforeTheClass") objects = "{\"children\": [\n{\"class\": \"Fild\"}], \"class\": \"Box\"}";
   if (n == "TableFrameWithoutRecord") objects = "{\"class\": \"TableFrame\", \"children\": [\n{\"class\": \"Field\"}]}";
   if (!objects.empty()) {
     keep.push_back(withObjects(objects));

@@ -1,0 +1,551 @@
+// Reading a form file as it is parsed, without a tree of the whole document: each object is
+// made as soon as its class, name, columns and properties are read (when its "children" key
+// comes, or its end), and then its contents one by one, so that what is held at any time is
+// one object's keys for each level open. Files keep that order when this desktop writes them.
+// A file written in another order is read all the same: the window waits for its head (format,
+// kind, title) and an object for its class, by reading what cannot be made yet into a small
+// tree and making it once the missing key has come; keys after an object's contents are
+// applied at its end.
+//
+// Every check names the line of what is wrong; anything that fails once the window is open
+// closes it again, so a failed load leaves nothing behind.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <unordered_set>
+
+#include "desktop/Desktop.h"
+#include "desktop/windows/FormFile.h"
+#include "desktop/windows/FormFileRules.h"
+#include "desktop/windows/JsonTree.h"
+#include "frame/HostError.h"
+
+namespace deskside {
+
+namespace fs = std::filesystem;
+using formfile::inQuotes;
+using json::Node;
+using Kind = Node::Kind;
+
+namespace {
+
+using Names = std::unordered_set<std::string>;
+
+/// A noise name's number ("#Field7" of a Field gives 7), or 0.
+long noiseNumber(const Object& o) {
+  const std::string prefix = "#" + o.cls;
+  if (o.name.size() <= prefix.size() || o.name.compare(0, prefix.size(), prefix) != 0) return 0;
+  long n = 0;
+  for (std::size_t i = prefix.size(); i < o.name.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(o.name[i])) || n > 100000000) return 0;
+    n = n * 10 + (o.name[i] - '0');
+  }
+  return n;
+}
+
+/// Where an object of the file goes.
+struct Slot {
+  ObjId parent = 0;
+  std::string parentCls;  ///< "" for the form object
+  int depth = 0;
+  bool first = true;  ///< the container's first object
+  ObjId brought = 0;  ///< what the container came with (a window's page, a table frame's record)
+};
+
+/// What the loader is in the middle of: the file's object, an object of the form, or an
+/// object's contents.
+struct Frame {
+  enum class Type { file, object, contents };
+  explicit Frame(Type t) : type(t) {}
+  Type type;
+  Node head;                      ///< the keys read so far but an object's contents
+  std::vector<std::string> keys;  ///< every key read so far, for the ones given twice
+  Slot slot;                      ///< an object's place
+  ObjId id = 0;                   ///< the object, once made; the container, for contents
+  std::size_t madeWith = 0;       ///< how many of head's members had come when it was made
+  Names names;                    ///< the names taken among contents
+  std::vector<ObjId> brought;     ///< what a container came with
+  bool first = true;
+};
+
+/// The window's keys, checked.
+struct Head {
+  std::string kind;
+  std::string title;
+  const Node* mode = nullptr;
+  std::optional<WindowPlace> place;
+  std::vector<std::string> tables;
+};
+
+class Loader : public json::Handler {
+ public:
+  Loader(Desktop& d, fs::path f, const std::optional<std::string>& title)
+      : desk_(d), file_(std::move(f)), titleOverride_(title) {}
+
+  WinId load();
+
+  void value(Node&& n) override;
+  void open(Kind kind, long line) override;
+  void key(std::string&& k, long line) override;
+  void close() override;
+
+ private:
+  [[noreturn]] void fail(long line, const std::string& why) const { throw FormFileError(file_, line, why); }
+  void readAll();
+  void checkRead(const json::Source& source) const;
+
+  // events
+  void collect(Node&& n);
+  void startCollecting();
+  void deliver(Node&& n);
+  void closeFile(Frame& f);
+  void closeObject(Frame& f);
+  void pushObject(const Slot& at);
+  Slot slotIn(const Frame& contents) const;
+
+  // the window
+  Head readHead(const Node& root) const;
+  bool headComplete(const Node& root) const;
+  void openWindow(const Head& h);
+  WindowPlace readPlace(const Node& p) const;
+  std::vector<std::string> readDataModel(const Node& dm) const;
+
+  // objects
+  ObjId make(const Node& n, const Slot& at, Names& siblings);
+  void makeWhole(const Node& n, const Slot& at, Names& siblings);
+  ObjId reusable(const Node& n, const Slot& at) const;
+  std::string nameIn(const Node& n) const;
+  void applyLate(Frame& f);
+  void setColumns(Object& o, const Node& cols) const;
+  void setProperties(ObjId id, const ClassDef& def, const Node& props);
+
+  // schema
+  void checkKey(Frame& f, const std::string& k, long line) const;
+  void checkKeys(const Node& n, std::initializer_list<const char*> allowed) const;
+  const Node& need(const Node& n, const char* key, Kind kind) const;
+  const Node* optional(const Node& n, const char* key, Kind kind) const;
+
+  Desktop& desk_;
+  fs::path file_;
+  std::optional<std::string> titleOverride_;
+  /// Open frames, innermost last; room for the deepest nesting is made at the start.
+  std::vector<Frame> frames_;
+  json::NodeBuilder collected_;
+  bool collecting_ = false;
+  std::string pendingKey_;
+  long pendingKeyLine_ = 0;
+  WinId window_ = 0;
+  Window* w_ = nullptr;  ///< the window, once open
+  bool objectRead_ = false;  ///< the file's object was made as it was read
+};
+
+// ---------------------------------------------------------------- reading the file
+
+WinId Loader::load() {
+  try {
+    readAll();
+  } catch (...) {
+    if (window_) desk_.closeWindow(window_);
+    throw;
+  }
+  return window_;
+}
+
+void Loader::readAll() {
+  std::error_code ec;
+  const auto size = fs::file_size(file_, ec);
+  if (ec) fail(0, "cannot be read: " + ec.message());
+  if (size > kFormFileMaxBytes)
+    fail(0, "the file is " + std::to_string(size) + " bytes; form files are limited to 64 MiB");
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(0, "cannot be read: " + std::string(std::strerror(errno)));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  json::Source source(fd, size);
+  frames_.reserve(2 * kFormFileMaxDepth + 8);
+  // Objects nest two JSON levels each (the object, its list of contents) below the two of
+  // the file and the form object; one more for a properties object, one for good measure.
+  try {
+    json::read(source, *this, 2 * kFormFileMaxDepth + 6);
+  } catch (const json::SyntaxError& e) {
+    checkRead(source);
+    std::string why = e.what();
+    if (why.rfind("nesting deeper", 0) == 0) why = "objects nest deeper than " + std::to_string(kFormFileMaxDepth) + " levels";
+    fail(e.line, why);
+  }
+  checkRead(source);
+}
+
+/// A file that could not be read to its end is refused for that, whatever the parser made of
+/// the part it had.
+void Loader::checkRead(const json::Source& source) const {
+  if (source.readError()) fail(0, "cannot be read: " + std::string(std::strerror(source.readError())));
+  if (source.endedEarly()) fail(0, "cannot be read to its end");
+}
+
+// ---------------------------------------------------------------- events
+
+void Loader::startCollecting() { collecting_ = true; }
+
+void Loader::collect(Node&& whole) {
+  collecting_ = false;
+  deliver(std::move(whole));
+}
+
+void Loader::value(Node&& n) {
+  if (collecting_) {
+    collected_.value(std::move(n));
+    if (collected_.done()) collect(collected_.take());
+    return;
+  }
+  deliver(std::move(n));
+}
+
+void Loader::open(Kind kind, long line) {
+  if (!collecting_) {
+    if (frames_.empty() && kind == Kind::object) {
+      frames_.emplace_back(Frame::Type::file);
+      frames_.back().head.kind = kind;
+      frames_.back().head.line = line;
+      return;
+    }
+    Frame* top = frames_.empty() ? nullptr : &frames_.back();
+    if (top && top->type == Frame::Type::file && pendingKey_ == "object" && window_ && kind == Kind::object) {
+      pushObject(Slot{0, "", 0, true, w_->formObj});
+      frames_.back().head.line = line;
+      return;
+    }
+    if (top && top->type == Frame::Type::object && pendingKey_ == "children" && top->id && kind == Kind::array) {
+      Frame contents(Frame::Type::contents);
+      contents.id = top->id;
+      contents.slot = top->slot;
+      contents.brought = w_->objects.at(top->id).children;
+      frames_.push_back(std::move(contents));
+      return;
+    }
+    if (top && top->type == Frame::Type::contents && kind == Kind::object) {
+      pushObject(slotIn(*top));
+      frames_.back().head.line = line;
+      return;
+    }
+    // Anything else is read whole: a value of the window or an object, an object that must
+    // wait for a key still to come, or something that is no object where one should be.
+    startCollecting();
+  }
+  collected_.open(kind, line);
+}
+
+void Loader::key(std::string&& k, long line) {
+  if (collecting_) {
+    collected_.key(std::move(k), line);
+    return;
+  }
+  Frame& f = frames_.back();
+  checkKey(f, k, line);
+  pendingKey_ = std::move(k);
+  pendingKeyLine_ = line;
+  if (f.type == Frame::Type::file && pendingKey_ == "object" && headComplete(f.head)) openWindow(readHead(f.head));
+  if (f.type == Frame::Type::object && pendingKey_ == "children" && f.head.find("class")) {
+    f.id = make(f.head, f.slot, frames_[frames_.size() - 2].names);
+    f.madeWith = f.head.members.size();
+  }
+}
+
+void Loader::close() {
+  if (collecting_) {
+    collected_.close();
+    if (collected_.done()) collect(collected_.take());
+    return;
+  }
+  Frame& f = frames_.back();
+  if (f.type == Frame::Type::file) return closeFile(f);
+  if (f.type == Frame::Type::object) return closeObject(f);
+  frames_.pop_back();  // an object's contents: the object itself goes on
+}
+
+/// A value read whole, for the frame it belongs to.
+void Loader::deliver(Node&& n) {
+  if (frames_.empty()) fail(n.line, "a form file holds one JSON object, not " + std::string(n.kindName()));
+  Frame& f = frames_.back();
+  if (f.type == Frame::Type::contents) {
+    makeWhole(n, slotIn(f), f.names);
+    f.first = false;
+    return;
+  }
+  f.head.members.push_back({std::move(pendingKey_), pendingKeyLine_, std::move(n)});
+}
+
+void Loader::pushObject(const Slot& at) {
+  Frame f(Frame::Type::object);
+  f.head.kind = Kind::object;
+  f.slot = at;
+  frames_.push_back(std::move(f));
+}
+
+Slot Loader::slotIn(const Frame& contents) const {
+  const ObjId brought = contents.first && !contents.brought.empty() ? contents.brought.front() : 0;
+  return Slot{contents.id, w_->objects.at(contents.id).cls, contents.slot.depth + 1, contents.first,
+              brought};
+}
+
+void Loader::closeObject(Frame& f) {
+  Names& siblings = frames_[frames_.size() - 2].names;
+  if (!f.id) makeWhole(f.head, f.slot, siblings);
+  else applyLate(f);
+  frames_.pop_back();
+  Frame& below = frames_.back();
+  if (below.type == Frame::Type::contents) below.first = false;
+  else objectRead_ = true;
+}
+
+void Loader::closeFile(Frame& f) {
+  const Head h = readHead(f.head);
+  if (!window_) {
+    const Node& object = need(f.head, "object", Kind::object);
+    openWindow(h);
+    makeWhole(object, Slot{0, "", 0, true, w_->formObj}, f.names);
+  } else if (!objectRead_) {
+    need(f.head, "object", Kind::object);  // it was read, and it is no object
+  }
+  Window& w = *w_;
+  if (h.mode) w.mode = h.mode->text;
+  if (h.place) w.place = *h.place;
+  w.dataModel = h.tables;
+  long highest = 0;
+  for (auto& [oid, o] : w.objects) highest = std::max(highest, noiseNumber(o));
+  // Objects added later take numbers after every noise name the file brought along.
+  w.counter = std::max(w.counter, highest);
+  frames_.pop_back();
+}
+
+// ---------------------------------------------------------------- the window
+
+bool Loader::headComplete(const Node& root) const {
+  return root.find("format") && root.find("kind") && root.find("title");
+}
+
+Head Loader::readHead(const Node& root) const {
+  Head h;
+  const Node& format = need(root, "format", Kind::integer);
+  if (format.integer != kFormFileFormat)
+    fail(format.line, "format " + std::to_string(format.integer) + " is not known; this desktop reads format " +
+                          std::to_string(kFormFileFormat));
+  const Node& kind = need(root, "kind", Kind::string);
+  h.kind = kind.text;
+  if (h.kind != "form" && h.kind != "report") fail(kind.line, "\"kind\" is \"form\" or \"report\", not " + inQuotes(h.kind));
+  const Node& title = need(root, "title", Kind::string);
+  if (title.text.empty()) fail(title.line, "the title is empty");
+  h.title = titleOverride_.value_or(title.text);
+  if ((h.mode = optional(root, "mode", Kind::string))) {
+    const std::string& m = h.mode->text;
+    const bool form = h.kind == "form";
+    if (form ? !(m == "design" || m == "run") : !(m == "design" || m == "print" || m == "data"))
+      fail(h.mode->line, "a " + h.kind + " is in " + (form ? "design or run" : "design, print or data") + " mode, not " +
+                             inQuotes(m));
+  }
+  if (const Node* p = optional(root, "position", Kind::object)) h.place = readPlace(*p);
+  if (const Node* dm = optional(root, "dataModel", Kind::array)) h.tables = readDataModel(*dm);
+  return h;
+}
+
+void Loader::openWindow(const Head& h) {
+  if (desk_.findWindow(h.title)) throw DesktopError("a window titled " + inQuotes(h.title) + " is open already");
+  window_ = desk_.openDocument(h.kind, h.title, h.mode ? h.mode->text : "design");
+  w_ = &desk_.window(window_);
+}
+
+WindowPlace Loader::readPlace(const Node& p) const {
+  checkKeys(p, {"x", "y", "w", "h"});
+  auto get = [&](const char* k) {
+    const Node& v = need(p, k, Kind::integer);
+    if (v.integer < -1000000 || v.integer > 1000000) fail(v.line, inQuotes(k) + " is out of range");
+    return long(v.integer);
+  };
+  return {get("x"), get("y"), get("w"), get("h")};
+}
+
+/// The tables of the form's data model, as the form holds them (":WORK:ORDERS.DB").
+std::vector<std::string> Loader::readDataModel(const Node& dm) const {
+  std::vector<std::string> tables;
+  for (const Node& t : dm.items) {
+    if (t.kind != Kind::string) fail(t.line, "a table of the data model is a text, not " + std::string(t.kindName()));
+    if (t.text.find_first_not_of(" \t") == std::string::npos) fail(t.line, "a table of the data model is blank");
+    // The data model matches its tables whatever their case, so a second spelling is the same table.
+    for (const std::string& before : tables)
+      if (sameName(before, t.text)) fail(t.line, "the table " + inQuotes(t.text) + " is in the data model twice");
+    tables.push_back(t.text);
+  }
+  return tables;
+}
+
+// ---------------------------------------------------------------- objects
+
+/// The object a container came with, when the file's object takes its place: a window's
+/// first page, a table frame's record.
+ObjId Loader::reusable(const Node& n, const Slot& at) const {
+  if (!at.brought) return 0;
+  const Node* cls = n.kind == Kind::object ? n.find("class") : nullptr;
+  if (cls && cls->kind == Kind::string && cls->text == w_->objects.at(at.brought).cls) return at.brought;
+  if (at.parentCls == "TableFrame") fail(n.line, "the first object of a TableFrame is its Record");
+  return 0;
+}
+
+std::string Loader::nameIn(const Node& n) const {
+  const Node* nm = optional(n, "name", Kind::string);
+  if (!nm) return "";
+  if (nm->text.empty() || nm->text.find_first_not_of(" \t") == std::string::npos || nm->text.find('.') != std::string::npos)
+    fail(nm->line, "the name " + inQuotes(nm->text) + " is blank or holds a \".\"");
+  return nm->text;
+}
+
+/// Makes (or takes over) the object of n with what n holds but its contents.
+ObjId Loader::make(const Node& n, const Slot& at, Names& siblings) {
+  ObjId id = reusable(n, at);
+  if (n.kind != Kind::object) fail(n.line, "an object is written as a JSON object, not " + std::string(n.kindName()));
+  if (at.depth > kFormFileMaxDepth) fail(n.line, "objects nest deeper than " + std::to_string(kFormFileMaxDepth) + " levels");
+  checkKeys(n, {"class", "name", "properties", "children", "columns"});
+  const Node& clsNode = need(n, "class", Kind::string);
+  const std::string& cls = clsNode.text;
+  const ClassDef* def = desk_.model().cls(cls);
+  if (!def) fail(clsNode.line, "there is no class " + inQuotes(cls));
+  Window& w = *w_;
+  if (at.depth == 0) {
+    const std::string want = w.kind == "report" ? "Report" : "Form";
+    if (cls != want) fail(clsNode.line, "the object of a " + w.kind + " is of class " + want + ", not " + cls);
+  } else if (auto why = formfile::misplaced(cls, at.parentCls, at.first)) {
+    fail(clsNode.line, *why);
+  }
+  const std::string name = nameIn(n);
+  if (!id) id = desk_.newObject(w, cls, name, at.parent);
+  Object& o = w.objects.at(id);
+  if (!name.empty()) o.name = name;
+  if (!siblings.insert(o.name).second) fail(n.line, "two objects in the same container are named " + inQuotes(o.name));
+  if (const Node* cols = optional(n, "columns", Kind::array)) setColumns(o, *cols);
+  if (const Node* props = optional(n, "properties", Kind::object)) setProperties(id, *def, *props);
+  return id;
+}
+
+/// Makes the object of n and then its contents, all of it read already.
+void Loader::makeWhole(const Node& n, const Slot& at, Names& siblings) {
+  const ObjId id = make(n, at, siblings);
+  const Node* children = optional(n, "children", Kind::array);
+  if (!children) return;
+  Frame contents(Frame::Type::contents);
+  contents.id = id;
+  contents.slot = at;
+  contents.brought = w_->objects.at(id).children;
+  for (const Node& c : children->items) {
+    makeWhole(c, slotIn(contents), contents.names);
+    contents.first = false;
+  }
+}
+
+/// The keys of an object that came after its contents.
+void Loader::applyLate(Frame& f) {
+  Window& w = *w_;
+  Object& o = w.objects.at(f.id);
+  Node late;
+  late.kind = Kind::object;
+  late.line = f.head.line;
+  late.members.assign(std::make_move_iterator(f.head.members.begin() + long(f.madeWith)),
+                      std::make_move_iterator(f.head.members.end()));
+  if (const std::string name = nameIn(late); !name.empty()) {
+    Names& siblings = frames_[frames_.size() - 2].names;
+    siblings.erase(o.name);
+    o.name = name;
+    w.names.invalidate();
+    if (!siblings.insert(name).second) fail(f.head.line, "two objects in the same container are named " + inQuotes(name));
+  }
+  optional(late, "children", Kind::array);  // contents that are a list were read as they came
+  if (const Node* cols = optional(late, "columns", Kind::array)) setColumns(o, *cols);
+  if (const Node* props = optional(late, "properties", Kind::object)) setProperties(f.id, *o.classDef, *props);
+}
+
+void Loader::setColumns(Object& o, const Node& cols) const {
+  if (o.cls != "TableFrame") fail(cols.line, "only a TableFrame has \"columns\"");
+  if (cols.items.size() > 255) fail(cols.line, "a TableFrame has at most 255 columns");
+  std::vector<long> widths;
+  for (const Node& c : cols.items) {
+    if (c.kind != Kind::integer || c.integer < 0 || c.integer > 1000000)
+      fail(c.line, "a column width is a whole number of twips from 0 to 1000000");
+    widths.push_back(long(c.integer));
+  }
+  o.columnWidths = std::move(widths);
+}
+
+void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
+  const int bit = formfile::versionBit(desk_.options().version);
+  for (std::size_t i = 0; i < props.members.size(); ++i) {
+    const auto& m = props.members[i];
+    for (std::size_t j = 0; j < i; ++j)
+      if (sameName(props.members[j].key, m.key)) fail(m.line, "the property " + m.key + " is given twice");
+    if (formfile::keptElsewhere(m.key)) fail(m.line, m.key + " is not kept among the properties");
+    if (m.value.kind != Kind::string)
+      fail(m.value.line, "the value of " + m.key + " is a text as the host shows it, not " + m.value.kindName());
+    // The display format is kept for every object, outside the class tables.
+    const bool format = sameName(m.key, "Format.NumberFormat");
+    const PropDef* p = format ? nullptr : def.find(m.key);
+    if (!format) {
+      if (!p || !(p->versions & bit))
+        fail(m.line, inQuotes(m.key) + " is not a property of " + def.name + " in version " + desk_.options().version);
+      if (formfile::setByHost(*p)) fail(m.line, m.key + " of " + def.name + " is set by the host and cannot be kept in a file");
+      if (formfile::inColumns(def, m.key)) fail(m.line, "a TableFrame's columns are kept in \"columns\"");
+    }
+    try {
+      desk_.setProperty(window_, id, format ? "Format.NumberFormat" : p->name, m.value.text);
+    } catch (const HostError& e) {
+      desk_.errorClear();
+      fail(m.value.line, "the host refuses " + inQuotes(m.value.text) + " for " + m.key + ": " + e.text);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- the schema
+
+void Loader::checkKey(Frame& f, const std::string& k, long line) const {
+  static const std::initializer_list<const char*> fileKeys{"format", "kind", "title", "mode", "position", "dataModel", "object"};
+  static const std::initializer_list<const char*> objectKeys{"class", "name", "properties", "children", "columns"};
+  bool ok = false;
+  for (const char* a : f.type == Frame::Type::file ? fileKeys : objectKeys) ok = ok || k == a;
+  if (!ok) fail(line, "unknown key " + inQuotes(k));
+  for (const std::string& before : f.keys)
+    if (before == k) fail(line, "the key " + inQuotes(k) + " is given twice");
+  f.keys.push_back(k);
+}
+
+void Loader::checkKeys(const Node& n, std::initializer_list<const char*> allowed) const {
+  for (auto& m : n.members) {
+    bool ok = false;
+    for (const char* a : allowed) ok = ok || m.key == a;
+    if (!ok) fail(m.line, "unknown key " + inQuotes(m.key));
+  }
+  // Objects have a handful of keys: a scan costs less than a set per object.
+  for (std::size_t i = 1; i < n.members.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j)
+      if (n.members[i].key == n.members[j].key)
+        fail(n.members[i].line, "the key " + inQuotes(n.members[i].key) + " is given twice");
+}
+
+const Node& Loader::need(const Node& n, const char* key, Kind kind) const {
+  const Node* v = optional(n, key, kind);
+  if (!v) fail(n.line, "the key " + inQuotes(key) + " is missing");
+  return *v;
+}
+
+const Node* Loader::optional(const Node& n, const char* key, Kind kind) const {
+  const Node* v = n.find(key);
+  if (v && v->kind != kind) fail(v->line, inQuotes(key) + " is " + Node::kindName(kind) + ", not " + v->kindName());
+  return v;
+}
+
+}  // namespace
+
+WinId loadFormFile(Desktop& desk, const fs::path& file, const std::optional<std::string>& title) {
+  return Loader(desk, file, title).load();
+}
+
+}  // namespace deskside
