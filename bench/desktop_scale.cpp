@@ -18,14 +18,27 @@
 // and merely reading each object once in id order costs about 4 ns at 1,000 and 16 ns at 100,000.
 // Peak RSS of `deskside shrink --factor 0.78125` on a form of 100,000 objects written by
 // bench/big_form.py: 717 MB before, 351 MB after.
+//
+// Loading and saving each stand beside a floor measured in the same run: a load against the
+// same file read by the same JSON parser with nothing made of it ("vs_parse"), a save against
+// writing the same bytes, made already, the same atomic way ("vs_write"). Since both go one
+// object at a time (no tree of the document, no copy of its text), a load costs about twice
+// its parse and a save two to three times its write, from 1,000 to 100,000 objects.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <random>
 
 #include "desktop/Desktop.h"
+#include "desktop/windows/AtomicFile.h"
 #include "desktop/windows/FormFile.h"
+#include "desktop/windows/JsonTree.h"
 
 namespace deskside {
 namespace {
@@ -98,16 +111,83 @@ Fixture& fixture() {
   return f;
 }
 
+/// Seconds per call of f, over enough calls to take about a fifth of a second.
+template <class F>
+double secondsPer(F&& f) {
+  long calls = 0;
+  const auto start = std::chrono::steady_clock::now();
+  double spent = 0;
+  do {
+    f();
+    ++calls;
+    spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  } while (spent < 0.2);
+  return spent / double(calls);
+}
+
+/// Takes a document's events and keeps nothing.
+struct Ignore : json::Handler {
+  void value(json::Node&&) override {}
+  void open(json::Node::Kind, long) override {}
+  void key(std::string&&, long) override {}
+  void close() override {}
+};
+
+/// The least a load must do: the file read and parsed by the same reader, nothing made of it.
+double parseSeconds(const fs::path& file) {
+  return secondsPer([&] {
+    const int fd = ::open(file.c_str(), O_RDONLY);
+    json::Source source(fd, fs::file_size(file));
+    Ignore ignore;
+    json::read(source, ignore, 200);
+    ::close(fd);
+  });
+}
+
+/// "vs_parse" is the load's time over the parse's alone.
 void BM_LoadFormFile(benchmark::State& state) {
   const long n = state.range(0);
   Desktop& desk = fixture().desk();
   const fs::path& file = fixture().file(n);
+  const double floor = parseSeconds(file);
+  double spent = 0;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     WinId id = loadFormFile(desk, file);
+    spent += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     desk.closeWindow(id);
     state.ResumeTiming();
   }
+  state.counters["vs_parse"] = spent / double(state.iterations()) / floor;
+  state.SetComplexityN(n);
+}
+
+/// "vs_write" is the save's time over writing the same bytes, made already, the same way; the
+/// two take turns, since a file's trip to the disk varies more than the work before it.
+void BM_SaveFormFile(benchmark::State& state) {
+  const long n = state.range(0);
+  Desktop& desk = fixture().desk();
+  const fs::path& file = fixture().file(n);
+  const WinId id = loadFormFile(desk, file);
+  const fs::path out = file.parent_path() / "saved.form.json";
+  std::ifstream in(file, std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  double saving = 0, writing = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    saveFormFile(desk, id, out);
+    saving += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    start = std::chrono::steady_clock::now();
+    AtomicFile f(out);
+    f.write(text);
+    f.commit();
+    writing += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.ResumeTiming();
+  }
+  desk.closeWindow(id);
+  state.counters["vs_write"] = saving / writing;
   state.SetComplexityN(n);
 }
 
@@ -137,6 +217,7 @@ void BM_EnumObjectNames(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadFormFile)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveFormFile)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAll)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnumObjectNames)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 

@@ -61,7 +61,7 @@ struct Frame {
   explicit Frame(Type t) : type(t) {}
   Type type;
   Node head;                      ///< the keys read so far but an object's contents
-  std::vector<std::string> keys;  ///< every key read so far, for the ones given twice
+  unsigned keys = 0;              ///< the keys read so far, a bit each, for one given twice
   Slot slot;                      ///< an object's place
   ObjId id = 0;                   ///< the object, once made; the container, for contents
   std::size_t madeWith = 0;       ///< how many of head's members had come when it was made
@@ -282,6 +282,7 @@ void Loader::deliver(Node&& n) {
 void Loader::pushObject(const Slot& at) {
   Frame f(Frame::Type::object);
   f.head.kind = Kind::object;
+  f.head.members.reserve(4);
   f.slot = at;
   frames_.push_back(std::move(f));
 }
@@ -507,14 +508,15 @@ void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
 // ---------------------------------------------------------------- the schema
 
 void Loader::checkKey(Frame& f, const std::string& k, long line) const {
-  static const std::initializer_list<const char*> fileKeys{"format", "kind", "title", "mode", "position", "dataModel", "object"};
-  static const std::initializer_list<const char*> objectKeys{"class", "name", "properties", "children", "columns"};
-  bool ok = false;
-  for (const char* a : f.type == Frame::Type::file ? fileKeys : objectKeys) ok = ok || k == a;
-  if (!ok) fail(line, "unknown key " + inQuotes(k));
-  for (const std::string& before : f.keys)
-    if (before == k) fail(line, "the key " + inQuotes(k) + " is given twice");
-  f.keys.push_back(k);
+  static const char* const fileKeys[] = {"format", "kind", "title", "mode", "position", "dataModel", "object"};
+  static const char* const objectKeys[] = {"class", "name", "properties", "children", "columns"};
+  const bool file = f.type == Frame::Type::file;
+  const std::size_t count = file ? std::size(fileKeys) : std::size(objectKeys);
+  std::size_t i = 0;
+  while (i < count && k != (file ? fileKeys : objectKeys)[i]) ++i;
+  if (i == count) fail(line, "unknown key " + inQuotes(k));
+  if (f.keys & (1u << i)) fail(line, "the key " + inQuotes(k) + " is given twice");
+  f.keys |= 1u << i;
 }
 
 void Loader::checkKeys(const Node& n, std::initializer_list<const char*> allowed) const {

@@ -208,6 +208,9 @@ void NodeBuilder::open(Node::Kind kind, long line) {
   Node n;
   n.kind = kind;
   n.line = line;
+  // Most objects of the documents read here have a handful of members: room for them at once
+  // costs one allocation instead of three.
+  if (kind == Node::Kind::object) n.members.reserve(4);
   // The parent's vector is not touched again until this child is closed, so the pointer
   // stays good.
   stack_.push_back(&place(std::move(n)));
