@@ -191,7 +191,7 @@ class BindRun {
       try {
         o = &desk_.object(w, ref);
       } catch (const DesktopError&) {
-        throw Failure("the " + std::string(w.kind) + " " + inQuotes(w.title) + " has no object " + inQuotes(ref));
+        throw Failure("the " + std::string(kindName(w.kind)) + " " + inQuotes(w.title) + " has no object " + inQuotes(ref));
       }
       if (o->cls != "Field") throw Failure(inQuotes(ref) + " is a " + o->cls + ", not a field object");
       if (!seen.insert(o->id).second) throw Failure(inQuotes(ref) + " names an object given already");

@@ -23,7 +23,9 @@ const std::vector<std::string> addedClasses{"Field", "Field", "Field", "Field", 
 const std::vector<std::string> refusable{"Position", "Size", "Color", "Font.Size", "Font.Typeface", "FieldName",
                                          "TableName", "Frame.Style", "Value", "Visible"};
 
-bool isSubjectKind(const Window& w) { return w.kind == "form" || w.kind == "report" || w.kind == "dialogform"; }
+bool isSubjectKind(const Window& w) {
+  return w.kind == WindowKind::form || w.kind == WindowKind::report || w.kind == WindowKind::dialogform;
+}
 
 std::string point(long x, long y) { return "(" + std::to_string(x) + "," + std::to_string(y) + ")"; }
 
@@ -243,7 +245,7 @@ Words SoakWalk::subjectGesture() {
   if (r < 92) {
     static const std::vector<std::string> formModes{"design", "run"};
     static const std::vector<std::string> reportModes{"design", "print", "data"};
-    return {"mode", w.title, pick(w.kind == "report" ? reportModes : formModes)};
+    return {"mode", w.title, pick(w.kind == WindowKind::report ? reportModes : formModes)};
   }
   if (r < 95) return {"datamodel", w.title, ":WORK:T" + std::to_string(below(5)) + ".DB"};
   return {"drawing", w.title, "on"};

@@ -2,15 +2,14 @@
 //
 // It implements the Host interface (what tools may ask) and offers the developer's gestures
 // (open forms, add objects, click, type, wait...) that scenarios, the terminal and the web
-// desktop drive. Everything runs on one thread; time comes from a clock that is virtual in
-// scenarios and tests and real in repl and serve.
+// desktop drive. Everything runs on one thread.
 //
-// Sources of events: developer gestures (each runs to completion, with every action it posts),
-// page timers falling due as the clock advances, and posted actions. Modal waits (boxes,
-// questions, popups, outside forms) are answered through a User without nesting an event loop:
-// the clock may advance during a pause, but ticks that fell due run once after the handler.
+// The desktop holds its parts and forwards the host's operations to them: the windows
+// (desktop/windows/WindowList.h), the events, posted actions, timers and the clock
+// (desktop/events/Dispatcher.h), the tables (desktop/data/DataStore.h), the clipboard
+// (desktop/platform/) and the classes (desktop/model/). Where each host operation and each
+// gesture is written: docs/architecture.md.
 #pragma once
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -20,8 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "desktop/DesktopError.h"
 #include "desktop/dialogs/User.h"
+#include "desktop/events/Dispatcher.h"
 #include "desktop/model/Model.h"
+#include "desktop/windows/WindowList.h"
 #include "frame/Host.h"
 #include "frame/Tool.h"
 
@@ -30,11 +32,6 @@ namespace deskside {
 class DataStore;
 class ClipboardPlatform;
 class ClipboardBackend;
-
-/// What a scenario or the terminal cannot carry out (no such window, no answer queued...).
-struct DesktopError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 /// One box, question, popup, error stack or outside form shown to the developer.
 struct DialogRecord {
@@ -64,9 +61,12 @@ class Desktop : public Host {
   Desktop& operator=(const Desktop&) = delete;
 
   // ===== the developer's side =====
-  /// Window kinds that a developer opens. kind: "form", "report", "library", "window",
-  /// "dialogform", "toplevel".
+  /// Opens a window of a kind that a developer opens: "form", "report", "library", "window",
+  /// "dialogform", "toplevel". A "window" with a class holds a form object of that class.
+  /// Throws DesktopError for another kind or no such class, leaving nothing open.
   WinId openDocument(const std::string& kind, const std::string& title, const std::string& mode = "",
+                     const std::string& cls = "");
+  WinId openDocument(WindowKind kind, const std::string& title, const std::string& mode = "",
                      const std::string& cls = "");
   /// Adds an object; returns its id. props are PROP=VALUE texts set after creation.
   ObjId addObject(const std::string& title, const std::string& cls, const std::string& name,
@@ -101,13 +101,16 @@ class Desktop : public Host {
   void click(const std::string& title, const std::string& obj, long line, bool ctrl, bool shift);
   void doubleClick(const std::string& title, const std::string& obj, long line);
   void rightClick(const std::string& title, const std::string& obj, bool ctrl, bool shift);
-  void key(const std::string& title, const std::string& obj, const std::string& action);
+  /// A host move action on an object, as the keyboard makes it; the same as action.
+  void key(const std::string& title, const std::string& obj, const std::string& name) { action(title, obj, name); }
   void type(const std::string& title, const std::string& obj, const std::string& text);
   void focus(const std::string& title, const std::string& obj);
   void choose(const std::string& title, const std::string& obj, const std::string& value);
   void press(const std::string& title, const std::string& obj);
   void hover(const std::string& title, const std::string& obj);
   void menu(const std::string& title, int n);
+  /// A host action on an object (MoveDown, dataEndEdit...): its handlers, then the host's
+  /// handling of it. Throws DesktopError for a name that is no host action.
   void action(const std::string& title, const std::string& obj, const std::string& name);
 
   // ===== what the developer sees =====
@@ -119,15 +122,15 @@ class Desktop : public Host {
   std::string displayedText(Window& w, Object& o);
   std::vector<std::string> documentWindowTitles();
   /// Every window's id, front-most first (titles may repeat; ids do not).
-  const std::vector<WinId>& windowOrder() const { return zorder_; }
+  const std::vector<WinId>& windowOrder() const { return windows_.order(); }
   std::vector<DialogRecord>& dialogs() { return dialogs_; }
   const std::vector<std::string>& statusMessages() const { return status_; }
   long displayUpdates() const { return displayUpdates_; }
   /// Events delivered so far. Every handler of a tool runs inside one, so a view that finds
   /// this unchanged (and made no gesture) knows nothing on the desktop has changed.
-  long eventsDispatched() const { return dispatched_; }
+  long eventsDispatched() const { return events_.dispatched(); }
   void countDisplayUpdate() { ++displayUpdates_; }
-  long now() const { return now_; }
+  long now() const { return events_.now(); }
   ScriptedUser& user() { return user_; }
   DataStore& data() { return *data_; }
   ClipboardPlatform& clipboard() { return *clipboard_; }
@@ -135,8 +138,8 @@ class Desktop : public Host {
   const DesktopOptions& options() const { return opts_; }
   /// Text drawing of a window (repl's `show`).
   std::string draw(const std::string& title);
-  /// Runs every posted action that is waiting (the end of a gesture).
-  void settle();
+  /// Runs the posted actions that are waiting (the end of a gesture).
+  void settle() { events_.settle(); }
   /// Callback run for every dialog as it is logged (the terminal prints them).
   std::function<void(const DialogRecord&)> onDialog;
   /// Makes the next dmAddTable fail.
@@ -154,7 +157,7 @@ class Desktop : public Host {
   std::vector<std::string> formNames() override;
   std::vector<std::string> windowNames() override;
   bool isMinimized() override { return minimized_; }
-  WinId ownWindow() override { return currentWindow_; }
+  WinId ownWindow() override { return events_.currentWindow(); }
   WinId attachWindow(const std::string& title) override;
   bool windowAlive(WinId w) override;
   std::string windowTitle(WinId w) override;
@@ -231,7 +234,9 @@ class Desktop : public Host {
   /// Delivers an event the host's way: the form's handler pre-filtered, then the object's,
   /// then the default handling unless disabled. Returns the event for its error code.
   Event dispatch(Window& w, ObjId target, EventKind kind, const std::function<void(Event&)>& setup = {},
-                 std::function<void(Event&)> defaultAction = {});
+                 std::function<void(Event&)> defaultAction = {}) {
+    return events_.dispatch(w, target, kind, setup, std::move(defaultAction));
+  }
   void logDialog(DialogRecord r);
   ObjId newObject(Window& w, const std::string& cls, const std::string& name, ObjId parent);
   /// Every object of the window but the form object: containers before their contents,
@@ -241,7 +246,7 @@ class Desktop : public Host {
   /// objects.
   void forEachObject(Window& w, const std::function<void(Object&)>& visit);
   std::string fullName(Window& w, const Object& o);
-  std::optional<long> timerInterval(WinId w, ObjId o) const;
+  std::optional<long> timerInterval(WinId w, ObjId o) const { return events_.timerInterval(w, o); }
   void setClipboardBackend(std::unique_ptr<ClipboardBackend> b);
   /// The list object behind an object: itself when it is a List, else its List child.
   Object* listOf(Window& w, Object& o);
@@ -249,57 +254,51 @@ class Desktop : public Host {
   std::set<std::string>& removedOutside() { return removedOutside_; }
 
  private:
-  struct Timer {
-    long interval = 0;
-    long due = 0;
-    long generation = 0;
-  };
-  struct Posted {
-    WinId win;
-    ObjId obj;
-    int action;
-  };
-  /// The end of a dispatch, normal or by an exception: restores the depth and the window.
-  void leaveDispatch(WinId saved);
-  void runDueTimers(long until);
-  void runTimer(WinId w, ObjId page);
-  void afterGesture();
-  void defaultHandling(Window& w, Object* o, Event& e);
+  /// The end of the outermost event: a clean slate for the next one.
+  void outermostDone();
+  /// An error that escaped a handler: the host shows it.
+  void escaped(const HostError& e);
+  /// Frees the windows and tools closed while events ran.
+  void releaseClosed();
   void openWindowObjects(Window& w);
-  void changeFocus(Window& w, ObjId to, bool& refused);
   bool departFocused(Window& w);
   void commitFieldValue(Window& w, Object& o, const std::string& text, bool edit);
+  /// The host's handling of a mouse down: the focus moves to what was clicked (a field for its
+  /// list), and a click on a list's line highlights it.
+  void mouseDownDefault(WinId w, ObjId o, long line);
+  void selectLine(Window& w, Object& o, long line);
+  /// The host's handling of an action on an object, after its handlers.
+  void actionDefault(WinId w, ObjId o, int action);
   void listMove(Window& w, Object& list, int action);
   Object& needObject(WinId w, ObjId o);
   /// objectByName the slow way, object by object, for a name the index does not know.
   std::optional<ObjId> scannedObject(Window& w, const std::string& name);
-  Window& needWindow(WinId w);
+  Window& needWindow(WinId w) { return windows_.need(w); }
   void buildToolWindow(Window& w, const ToolWindow& tw);
+  /// setProperty for the developer: what the host refuses throws DesktopError, with the error
+  /// stack left clear.
+  void setAsDeveloper(WinId w, ObjId o, const std::string& prop, const std::string& value);
   void closeWindowNow(Window& w, bool runEvents);
+  /// Runs the close events of a tool window, objects before the form; false when a handler
+  /// closed the window itself, which is then gone.
+  bool closeEvents(Window& w);
   /// The records of :PROP:SAVEOPT as KEY=VALUE words, for the options form to show.
   std::string settingsNow();
-  void guard(const std::function<void()>& body);
 
   DesktopOptions opts_;
   Model model_;
   ScriptedUser user_;
   std::unique_ptr<DataStore> data_;
   std::unique_ptr<ClipboardPlatform> clipboard_;
-  std::map<WinId, std::unique_ptr<Window>> windows_;
-  std::vector<WinId> zorder_;  ///< every window, front-most first
-  std::map<std::pair<WinId, ObjId>, Timer> timers_;
-  std::deque<Posted> posted_;
+  WindowList windows_;
+  Dispatcher events_;
   std::vector<DialogRecord> dialogs_;
   std::vector<std::string> status_;
   std::vector<std::pair<int, std::string>> errors_;
-  std::map<std::string, std::unique_ptr<Tool>> tools_;  ///< by window title
+  std::map<std::string, std::unique_ptr<Tool>> tools_;  ///< by deliverable
+  std::vector<std::unique_ptr<Tool>> closedTools_;
   std::set<std::string> removedOutside_;
-  WinId nextWin_ = 1;
-  WinId currentWindow_ = 0;
-  long now_ = 0;
   long displayUpdates_ = 0;
-  long dispatched_ = 0;
-  int depth_ = 0;
   bool minimized_ = false;
   bool trapWarnings_ = false;
   bool delayUpdates_ = false;
@@ -308,8 +307,6 @@ class Desktop : public Host {
   std::map<LibraryId, std::string> libraries_;
   LibraryId nextLib_ = 1;
   Host* previousHost_ = nullptr;
-  std::vector<std::unique_ptr<Window>> closedWindows_;
-  std::vector<std::unique_ptr<Tool>> closedTools_;
 };
 
 }  // namespace deskside

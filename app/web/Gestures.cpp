@@ -123,7 +123,7 @@ void openToolWindow(Desktop& desk, const std::string& deliverable) {
     for (WinId o : desk.windowOrder()) {
       if (o == id) continue;
       Window& other = desk.window(o);
-      if (other.kind == "outside" || other.kind == "toplevel") continue;
+      if (other.kind == WindowKind::outside || other.kind == WindowKind::toplevel) continue;
       right = std::max(right, other.place.x + other.place.w);
       if (other.isTool) ++others;
     }

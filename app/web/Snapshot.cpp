@@ -50,7 +50,7 @@ json windowJson(Desktop& desk, Window& w) {
     for (const DrawnObject& d : drawWindow(desk, w)) objs.push_back(objectJson(d));
   return {{"id", w.id},
           {"title", w.title},
-          {"kind", w.kind},
+          {"kind", kindName(w.kind)},
           {"class", w.formObj ? w.windowClass() : std::string()},
           {"mode", w.mode},
           {"deliverable", w.deliverable},

@@ -464,17 +464,4 @@ const Value* Object::storedOrDefault(const std::string& prop) const {
   return it == classDef->defaults.end() ? nullptr : &it->second;
 }
 
-std::string Window::windowClass() const {
-  if (kind == "form" || kind == "dialogform" || kind == "tool" || kind == "outside")
-    return mode == "run" ? "FormData" : "Form";
-  if (kind == "report") return mode == "print" ? "ReportPrint" : mode == "data" ? "ReportData" : "Report";
-  if (kind == "library") return "Library";
-  return cls;
-}
-
-bool Window::attachable() const {
-  if (kind == "window") return !cls.empty();
-  return kind != "toplevel";
-}
-
 }  // namespace deskside

@@ -1,5 +1,6 @@
 // The embedded desktop's object model: classes and their properties as data, named constants
-// in groups, and the windows and objects the developer and the tools work with.
+// in groups, and the objects the developer and the tools work with (desktop/windows/Window.h
+// holds the windows they are on).
 #pragma once
 #include <map>
 #include <optional>
@@ -96,46 +97,6 @@ struct Object {
   /// The property's value: the one set on the object, else its class's default; nullptr when
   /// it has neither (a name the class lacks, or Format.NumberFormat never set).
   const Value* storedOrDefault(const std::string& prop) const;
-};
-
-struct Window {
-  WinId id = 0;
-  std::string title;
-  /// form, report, library, window (not attachable), dialogform, toplevel, tool, outside
-  std::string kind;
-  std::string mode;  ///< design/run for forms; design/print/data for reports
-  std::string cls;   ///< the class a "window" with CLASS reports, or a tool's "Form"
-  std::string deliverable;  ///< a tool window's deliverable name
-  std::string outsideName;  ///< an outside form's name as opened (":PROP:CONTROL")
-  bool visible = true;
-  WindowPlace place{0, 0, 7200, 5400};
-  ObjectTable<Object> objects;
-  ObjId formObj = 0;
-  long counter = 0;  ///< the numbers of noise names
-  std::vector<ObjId> selection;
-  ObjId focus = 0;
-  ObjId hover = 0;
-  std::vector<std::string> dataModel;
-  bool drawing = false;
-  bool editMode = false;
-  bool persistFieldView = false;
-  bool isTool = false;
-  bool dialog = false;
-  std::map<std::pair<std::string, EventKind>, Handler> handlers;
-  std::vector<std::string> parms;  ///< an outside form's parameters
-  std::optional<std::string> result;  ///< an outside form's result once it is set
-  std::uint16_t handle = 0;
-  long dialogIndex = -1;  ///< an outside form's entry in the dialog log
-  NameIndex names;  ///< objectByName's tables
-
-  Object* find(ObjId o) {
-    auto it = objects.find(o);
-    return it == objects.end() ? nullptr : &it->second;
-  }
-  Object& formObject() { return objects.at(formObj); }
-  /// The window's class as the host reports it ("Form", "FormData", "Report", ...).
-  std::string windowClass() const;
-  bool attachable() const;
 };
 
 }  // namespace deskside

@@ -1,6 +1,6 @@
 #include "desktop/model/NameIndex.h"
 
-#include "desktop/model/Model.h"
+#include "desktop/windows/Window.h"
 
 namespace deskside {
 

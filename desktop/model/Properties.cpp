@@ -1,5 +1,5 @@
-// Objects and their properties: creation, names, the selection, and the host's reading and
-// writing of properties by name with its value texts and refusals.
+// Objects and their properties: creation, names, and the host's reading and writing of
+// properties by name with its value texts and refusals.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -238,8 +238,8 @@ ObjId Desktop::activeObject(WinId id) {
 }
 
 bool Desktop::objectAlive(WinId w, ObjId o) {
-  auto it = windows_.find(w);
-  return it != windows_.end() && it->second->find(o) != nullptr;
+  Window* win = windows_.find(w);
+  return win && win->find(o) != nullptr;
 }
 
 Object& Desktop::needObject(WinId w, ObjId o) {
@@ -562,90 +562,6 @@ void Desktop::setProperty(WinId wid, ObjId oid, const std::string& name, const s
       o.props[n] = Value{text};
       return;
   }
-}
-
-// ---------------------------------------------------------------- the developer's changes
-
-ObjId Desktop::addObject(const std::string& title, const std::string& cls, const std::string& name,
-                         const std::string& inObj, const std::vector<std::pair<std::string, std::string>>& props) {
-  Window& w = window(title);
-  if (!w.formObj) throw DesktopError("\"" + title + "\" holds no objects");
-  ObjId parent = 0;
-  if (!inObj.empty()) {
-    parent = object(w, inObj).id;
-  } else {
-    Object& f = w.formObject();
-    for (ObjId c : f.children)
-      if (w.objects.at(c).cls == "Page") {
-        parent = c;
-        break;
-      }
-    if (!parent) parent = w.formObj;
-  }
-  if (!name.empty() && name.find('.') != std::string::npos) throw DesktopError("an object name cannot hold a \".\"");
-  ObjId id = newObject(w, cls, name, parent);
-  for (auto& [p, v] : props) {
-    try {
-      setProperty(w.id, id, p, v);
-    } catch (const HostError& e) {
-      errorClear();
-      throw DesktopError(e.text);
-    }
-  }
-  return id;
-}
-
-void Desktop::setProp(const std::string& title, const std::string& obj, const std::string& prop,
-                      const std::string& value) {
-  Window& w = window(title);
-  Object& o = object(w, obj);
-  try {
-    setProperty(w.id, o.id, prop, value);
-  } catch (const HostError& e) {
-    errorClear();
-    throw DesktopError(e.text);
-  }
-}
-
-void Desktop::deleteObject(const std::string& title, const std::string& obj) {
-  Window& w = window(title);
-  Object& o = object(w, obj);
-  if (o.id == w.formObj) throw DesktopError("the form object cannot be deleted");
-  std::vector<ObjId> gone{o.id};
-  for (std::size_t i = 0; i < gone.size(); ++i)
-    for (ObjId c : w.objects.at(gone[i]).children) gone.push_back(c);
-  Object& parent = w.objects.at(o.parent);
-  std::erase(parent.children, o.id);
-  w.names.invalidate();
-  for (ObjId g : gone) {
-    std::erase(w.selection, g);
-    if (w.focus == g) w.focus = 0;
-    timers_.erase({w.id, g});
-    w.objects.erase(g);
-  }
-}
-
-void Desktop::select(const std::string& title, const std::vector<std::string>& objs) {
-  Window& w = window(title);
-  std::vector<ObjId> sel;
-  for (auto& n : objs) {
-    ObjId id = object(w, n).id;
-    if (std::find(sel.begin(), sel.end(), id) == sel.end()) sel.push_back(id);
-  }
-  w.selection = sel;
-}
-
-void Desktop::arrive(const std::string& title, const std::string& obj) {
-  Window& w = window(title);
-  w.focus = object(w, obj).id;
-}
-
-void Desktop::refuse(const std::string& title, const std::string& obj, const std::string& prop, bool on) {
-  Window& w = window(title);
-  Object& o = object(w, obj);
-  auto& set = refused_[{w.id, o.id}];
-  if (on) set.insert(prop);
-  else std::erase_if(set, [&](const std::string& p) { return lower(p) == lower(prop); });
 }
 
 }  // namespace deskside

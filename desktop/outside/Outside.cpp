@@ -71,27 +71,19 @@ WinId Desktop::openForm(const std::string& name) {
   const std::string title = titleOf(comp);
   if (title.empty() || removedOutside_.count(comp))
     raiseHostError(err::peNoForm, "The form " + name + " cannot be opened");
-  auto w = std::make_unique<Window>();
-  w->id = nextWin_++;
-  w->handle = static_cast<std::uint16_t>(0x100 + w->id);
-  w->title = title;
-  w->kind = "outside";
-  w->dialog = true;
-  w->outsideName = name;
-  WinId id = w->id;
-  windows_[id] = std::move(w);
-  zorder_.insert(zorder_.begin(), id);
-  Window& win = *windows_[id];
-  win.formObj = newObject(win, "Form", "", 0);
-  newObject(win, "Page", "", win.formObj);
+  Window& w = windows_.add(WindowKind::outside, title);
+  w.dialog = true;
+  w.outsideName = name;
+  w.formObj = newObject(w, "Form", "", 0);
+  newObject(w, "Page", "", w.formObj);
   logDialog({"form", name, "", {}, false});
-  win.dialogIndex = long(dialogs_.size()) - 1;
-  return id;
+  w.dialogIndex = long(dialogs_.size()) - 1;
+  return w.id;
 }
 
 void Desktop::callFormMethod(WinId id, const std::string& method, std::vector<std::string>& parms) {
   Window& w = needWindow(id);
-  if (w.kind != "outside") raiseHostError(err::peNoMethod, "\"" + w.title + "\" has no method " + method);
+  if (w.kind != WindowKind::outside) raiseHostError(err::peNoMethod, "\"" + w.title + "\" has no method " + method);
   if (method == "getParms") {
     w.parms = parms;
     if (w.dialogIndex >= 0 && w.dialogIndex < long(dialogs_.size())) dialogs_[w.dialogIndex].text = joinBars(parms);
@@ -104,7 +96,7 @@ void Desktop::callFormMethod(WinId id, const std::string& method, std::vector<st
 
 std::string Desktop::waitForm(WinId id) {
   Window& w = needWindow(id);
-  if (w.kind != "outside") return w.result.value_or("");
+  if (w.kind != WindowKind::outside) return w.result.value_or("");
   if (w.result) return *w.result;
   const std::string comp = componentName(w.outsideName);
   std::string result;
@@ -134,8 +126,6 @@ std::string Desktop::waitForm(WinId id) {
   w.result = result;
   return result;
 }
-
-void Desktop::closeWindow(WinId id) { closeWindowNow(needWindow(id), true); }
 
 LibraryId Desktop::libraryOpen(const std::string& name) {
   const std::string comp = componentName(name);

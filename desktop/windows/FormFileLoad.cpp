@@ -415,8 +415,9 @@ ObjId Loader::make(const Node& n, const Slot& at, Names& siblings) {
   if (!def) fail(clsNode.line, "there is no class " + inQuotes(cls));
   Window& w = *w_;
   if (at.depth == 0) {
-    const std::string want = w.kind == "report" ? "Report" : "Form";
-    if (cls != want) fail(clsNode.line, "the object of a " + w.kind + " is of class " + want + ", not " + cls);
+    const std::string want = w.kind == WindowKind::report ? "Report" : "Form";
+    if (cls != want)
+      fail(clsNode.line, "the object of a " + std::string(kindName(w.kind)) + " is of class " + want + ", not " + cls);
   } else if (auto why = formfile::misplaced(cls, at.parentCls, at.first)) {
     fail(clsNode.line, *why);
   }

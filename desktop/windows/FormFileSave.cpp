@@ -26,7 +26,7 @@ class Saver {
     out_.openObject();
     out_.key("format");
     out_.integer(kFormFileFormat);
-    field("kind", w.kind, "the window's kind");
+    field("kind", std::string(kindName(w.kind)), "the window's kind");
     field("title", w.title, "the window's title");
     field("mode", w.mode, "the window's mode");
     out_.key("position");
@@ -120,7 +120,7 @@ class Saver {
 
 void saveFormFile(Desktop& desk, WinId id, const fs::path& file) {
   Window& w = desk.window(id);
-  if (w.kind != "form" && w.kind != "report")
+  if (w.kind != WindowKind::form && w.kind != WindowKind::report)
     throw FormFileError(file, 0, inQuotes(w.title) + " is no form or report and cannot be saved as one");
   try {
     AtomicFile out(file);

@@ -183,7 +183,7 @@ TEST_F(FormFileTest, ReportKeepsItsKindAndMode) {
   saveFormFile(desk, desk.window("Invoice").id, file("invoice.report.json"));
   loadFormFile(desk, file("invoice.report.json"), std::string("Copy"));
   Window& w = desk.window("Copy");
-  EXPECT_EQ(w.kind, "report");
+  EXPECT_EQ(w.kind, WindowKind::report);
   EXPECT_EQ(w.mode, "print");
   EXPECT_EQ(desk.documentWindowTitles(), (std::vector<std::string>{"Copy", "Invoice"}));
 }

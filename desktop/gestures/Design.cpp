@@ -1,0 +1,178 @@
+// The developer's design work: opening and arranging windows, adding, changing, deleting and
+// selecting objects, modes, data models, and what the host is told to refuse. What the
+// developer asks for and the desktop cannot do throws DesktopError; nothing is left half-done.
+#include <algorithm>
+
+#include "desktop/Desktop.h"
+#include "desktop/windows/WindowText.h"
+#include "frame/HostError.h"
+
+namespace deskside {
+
+// ---------------------------------------------------------------- windows
+
+WinId Desktop::openDocument(const std::string& kind, const std::string& title, const std::string& mode,
+                            const std::string& cls) {
+  const auto k = kindNamed(kind);
+  if (!k) throw DesktopError("there is no kind of window \"" + kind + "\"");
+  return openDocument(*k, title, mode, cls);
+}
+
+namespace {
+/// The class of a document's form object; empty for a window that holds none.
+std::string formClassOf(WindowKind kind, const std::string& cls) {
+  switch (kind) {
+    case WindowKind::report: return "Report";
+    case WindowKind::library: return "Library";
+    case WindowKind::window: return cls;
+    case WindowKind::toplevel: return "";
+    default: return "Form";
+  }
+}
+}  // namespace
+
+WinId Desktop::openDocument(WindowKind kind, const std::string& title, const std::string& mode,
+                            const std::string& cls) {
+  if (kind == WindowKind::tool || kind == WindowKind::outside)
+    throw DesktopError("a " + std::string(kindName(kind)) + " window opens by itself, not as a document");
+  // Checked before anything is made: a window whose form object cannot be made must not be
+  // left on the desktop without one.
+  if (kind == WindowKind::window && !cls.empty() && !model_.cls(cls))
+    throw DesktopError("there is no class \"" + cls + "\"");
+  Window& w = windows_.add(kind, title);
+  w.cls = cls;
+  if (kind == WindowKind::form || kind == WindowKind::dialogform || kind == WindowKind::report)
+    w.mode = mode.empty() ? "design" : mode;
+  const std::string formCls = formClassOf(kind, cls);
+  if (formCls.empty()) return w.id;
+  // Whatever its class, the form object of a document is "#Form1" and its first page "#Page2".
+  w.formObj = newObject(w, formCls, "#Form1", 0);
+  if (kind == WindowKind::form || kind == WindowKind::report || kind == WindowKind::dialogform)
+    newObject(w, "Page", "", w.formObj);
+  return w.id;
+}
+
+Window& Desktop::window(const std::string& t) { return windows_.needTitled(t); }
+Window* Desktop::findWindow(const std::string& t) { return windows_.titled(t); }
+Window& Desktop::window(WinId id) { return needWindow(id); }
+
+void Desktop::front(const std::string& title) { windows_.toFront(window(title).id); }
+void Desktop::close(const std::string& title) { closeWindowNow(window(title), true); }
+void Desktop::move(const std::string& title, long x, long y, long w, long h) { window(title).place = {x, y, w, h}; }
+void Desktop::minimize(bool on) { minimized_ = on; }
+void Desktop::drawing(const std::string& title, bool on) { window(title).drawing = on; }
+void Desktop::wait(long ms) { events_.wait(ms); }
+
+void Desktop::setMode(const std::string& title, const std::string& mode) {
+  Window& w = window(title);
+  if (w.kind == WindowKind::form || w.kind == WindowKind::dialogform) {
+    if (mode != "design" && mode != "run") throw DesktopError("a form is in design or run mode, not \"" + mode + "\"");
+  } else if (w.kind == WindowKind::report) {
+    if (mode != "design" && mode != "print" && mode != "data")
+      throw DesktopError("a report is in design, print or data mode, not \"" + mode + "\"");
+  } else {
+    throw DesktopError("\"" + title + "\" is no form or report");
+  }
+  w.mode = mode;
+  if (mode == "design") w.focus = 0;
+}
+
+void Desktop::dataModel(const std::string& title, const std::vector<std::string>& tables) {
+  Window& w = window(title);
+  for (auto& t : tables) w.dataModel.push_back(t);
+}
+
+std::string Desktop::draw(const std::string& title) {
+  Window& w = window(title);
+  return windowAsText(w, objectOrder(w));
+}
+
+std::string Desktop::displayedText(Window&, Object& o) { return deskside::displayedText(o); }
+
+// ---------------------------------------------------------------- objects
+
+void Desktop::setAsDeveloper(WinId w, ObjId o, const std::string& prop, const std::string& value) {
+  try {
+    setProperty(w, o, prop, value);
+  } catch (const HostError& e) {
+    errorClear();
+    throw DesktopError(e.text);
+  }
+}
+
+ObjId Desktop::addObject(const std::string& title, const std::string& cls, const std::string& name,
+                         const std::string& inObj, const std::vector<std::pair<std::string, std::string>>& props) {
+  Window& w = window(title);
+  if (!w.formObj) throw DesktopError("\"" + title + "\" holds no objects");
+  ObjId parent = 0;
+  if (!inObj.empty()) {
+    parent = object(w, inObj).id;
+  } else {
+    const auto& top = w.formObject().children;
+    auto page = std::find_if(top.begin(), top.end(), [&](ObjId c) { return w.objects.at(c).cls == "Page"; });
+    parent = page != top.end() ? *page : w.formObj;
+  }
+  if (!name.empty() && name.find('.') != std::string::npos) throw DesktopError("an object name cannot hold a \".\"");
+  ObjId id = newObject(w, cls, name, parent);
+  for (auto& [p, v] : props) setAsDeveloper(w.id, id, p, v);
+  return id;
+}
+
+void Desktop::setProp(const std::string& title, const std::string& obj, const std::string& prop,
+                      const std::string& value) {
+  Window& w = window(title);
+  setAsDeveloper(w.id, object(w, obj).id, prop, value);
+}
+
+void Desktop::deleteObject(const std::string& title, const std::string& obj) {
+  Window& w = window(title);
+  Object& o = object(w, obj);
+  if (o.id == w.formObj) throw DesktopError("the form object cannot be deleted");
+  std::vector<ObjId> gone{o.id};
+  for (std::size_t i = 0; i < gone.size(); ++i)
+    for (ObjId c : w.objects.at(gone[i]).children) gone.push_back(c);
+  std::erase(w.objects.at(o.parent).children, o.id);
+  w.names.invalidate();
+  for (ObjId g : gone) {
+    std::erase(w.selection, g);
+    if (w.focus == g) w.focus = 0;
+    events_.forgetObject(w.id, g);
+    w.objects.erase(g);
+  }
+}
+
+void Desktop::select(const std::string& title, const std::vector<std::string>& objs) {
+  Window& w = window(title);
+  std::vector<ObjId> sel;
+  for (auto& n : objs) {
+    ObjId id = object(w, n).id;
+    if (std::find(sel.begin(), sel.end(), id) == sel.end()) sel.push_back(id);
+  }
+  w.selection = sel;
+}
+
+void Desktop::selectAll(const std::string& title) {
+  Window& w = window(title);
+  std::vector<ObjId> sel;
+  sel.reserve(w.objects.size());
+  // One walk over the form: selecting object by object by name would cost a search each.
+  forEachObject(w, [&](const Object& o) {
+    if (o.cls != "Page") sel.push_back(o.id);
+  });
+  w.selection = std::move(sel);
+}
+
+void Desktop::arrive(const std::string& title, const std::string& obj) {
+  Window& w = window(title);
+  w.focus = object(w, obj).id;
+}
+
+void Desktop::refuse(const std::string& title, const std::string& obj, const std::string& prop, bool on) {
+  Window& w = window(title);
+  Object& o = object(w, obj);
+  auto& set = refused_[{w.id, o.id}];
+  if (on) set.insert(prop);
+  else std::erase_if(set, [&](const std::string& p) { return lower(p) == lower(prop); });
+}
+
+}  // namespace deskside

@@ -1,0 +1,78 @@
+// A tool's window: built from the tool's layout, opened, and its objects' open events run.
+#include "desktop/Desktop.h"
+
+namespace deskside {
+
+WinId Desktop::openTool(const std::string& deliverable, std::unique_ptr<Tool> tool) {
+  ToolWindow tw = tool->build();
+  // Tools of different deliverables may share a title (the inspector's three layouts), so
+  // an open deliverable is looked for among all tool windows, not by the title.
+  if (windows_.toolWindow(deliverable)) throw DesktopError(deliverable + " is open already");
+  Window& w = windows_.add(WindowKind::tool, tw.layout.title, WindowList::Place::second);
+  w.mode = "run";
+  w.isTool = true;
+  w.dialog = tw.layout.dialog;
+  w.deliverable = deliverable;
+  w.place = {0, 0, tw.layout.width, tw.layout.height};
+  const WinId id = w.id;
+  buildToolWindow(w, tw);
+  tools_[deliverable] = std::move(tool);
+  dispatch(w, w.formObj, EventKind::open, {}, [this, id](Event&) {
+    if (Window* win = windows_.find(id)) openWindowObjects(*win);
+  });
+  settle();
+  return id;
+}
+
+namespace {
+
+void placeObject(Object& o, const LayoutObject& lo) {
+  o.props["Position"] = Point{lo.x, lo.y};
+  o.props["Size"] = Point{lo.w, lo.h};
+  o.props["Visible"] = Value{lo.visible};
+  o.kind = lo.kind;
+  o.options = lo.options;
+  if (lo.cls == "Text") o.props["Text"] = Value{lo.text};
+  if (lo.cls == "Button") o.props["LabelText"] = Value{lo.text};
+  if (lo.cls != "Field") return;
+  o.props["Value"] = Value{lo.value};
+  if (lo.kind == FieldKind::checkBox) {
+    o.options = {lo.text};
+    o.props["Value"] = Value{std::string(lo.value == "True" ? "True" : "False")};
+  }
+  if (!lo.displayFormat.empty()) o.props["Format.NumberFormat"] = Value{lo.displayFormat};
+}
+
+bool hasList(const LayoutObject& lo) {
+  return lo.cls == "Field" && (lo.kind == FieldKind::list || lo.kind == FieldKind::dropDown);
+}
+
+}  // namespace
+
+void Desktop::buildToolWindow(Window& w, const ToolWindow& tw) {
+  w.handlers = tw.handlers;
+  w.formObj = newObject(w, "Form", "", 0);
+  ObjId page = newObject(w, "Page", "FirstPage#PAGE", w.formObj);
+  w.objects.at(page).props["Size"] = Point{tw.layout.pageWidth, tw.layout.pageHeight};
+  for (const LayoutObject& lo : tw.layout.objects) {
+    const ObjId parent = lo.container.empty() ? page : objectByName(w.id, lo.container);
+    const ObjId id = newObject(w, lo.cls, lo.name, parent);
+    placeObject(w.objects.at(id), lo);
+    if (!hasList(lo)) continue;
+    Object& list = w.objects.at(newObject(w, "List", lo.listName, id));
+    list.props["Position"] = Point{lo.listX, lo.listY};
+    list.props["Size"] = Point{lo.listW ? lo.listW : lo.w - 30, lo.listH ? lo.listH : lo.h - 30};
+  }
+}
+
+void Desktop::openWindowObjects(Window& w) {
+  const WinId wid = w.id;
+  for (ObjId o : objectOrder(w)) {
+    if (!windows_.alive(wid) || !w.find(o)) continue;
+    dispatch(w, o, EventKind::open, {}, [this, wid, o](Event&) {
+      if (objectAlive(wid, o)) needWindow(wid).objects.at(o).open = true;
+    });
+  }
+}
+
+}  // namespace deskside

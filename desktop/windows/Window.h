@@ -1,0 +1,64 @@
+// A window of the desktop: its kind, title and place, its objects, and what the developer and
+// the tools have done to it (selection, focus, mode, data model).
+#pragma once
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "desktop/model/Model.h"
+#include "desktop/model/NameIndex.h"
+#include "desktop/model/ObjectTable.h"
+#include "desktop/windows/WindowKind.h"
+#include "frame/Event.h"
+#include "frame/Host.h"
+#include "frame/ToolWindow.h"
+
+namespace deskside {
+
+struct Window {
+  WinId id = 0;
+  std::string title;
+  WindowKind kind = WindowKind::form;
+  std::string mode;  ///< design/run for forms; design/print/data for reports
+  std::string cls;   ///< the class a "window" with CLASS reports, or a tool's "Form"
+  std::string deliverable;  ///< a tool window's deliverable name
+  std::string outsideName;  ///< an outside form's name as opened (":PROP:CONTROL")
+  bool visible = true;
+  WindowPlace place{0, 0, 7200, 5400};
+  ObjectTable<Object> objects;
+  ObjId formObj = 0;
+  long counter = 0;  ///< the numbers of noise names
+  std::vector<ObjId> selection;
+  ObjId focus = 0;
+  ObjId hover = 0;
+  std::vector<std::string> dataModel;
+  bool drawing = false;
+  bool editMode = false;
+  bool persistFieldView = false;
+  bool isTool = false;
+  bool dialog = false;
+  std::map<std::pair<std::string, EventKind>, Handler> handlers;
+  std::vector<std::string> parms;  ///< an outside form's parameters
+  std::optional<std::string> result;  ///< an outside form's result once it is set
+  std::uint16_t handle = 0;
+  long dialogIndex = -1;  ///< an outside form's entry in the dialog log
+  NameIndex names;  ///< objectByName's tables
+
+  Object* find(ObjId o) {
+    auto it = objects.find(o);
+    return it == objects.end() ? nullptr : &it->second;
+  }
+  Object& formObject() { return objects.at(formObj); }
+  /// The window's class as the host reports it ("Form", "FormData", "Report", ...).
+  std::string windowClass() const;
+  /// Whether a form handle can hold it: formNames lists these, and attachWindow takes them
+  /// unless an object is being drawn.
+  bool attachable() const;
+  /// A document window: a child of the host's own window, listed by desktopWindowNames.
+  bool isDocument() const;
+};
+
+}  // namespace deskside

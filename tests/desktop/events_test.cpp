@@ -1,0 +1,73 @@
+// How events end: what a posted action posts, a gesture left by an exception, and a window
+// that closes itself while it closes.
+#include <gtest/gtest.h>
+
+#include "frame/Actions.h"
+#include "frame/Interaction.h"
+#include "frame/UIObject.h"
+#include "tests/support/DesktopFixture.h"
+
+namespace deskside {
+namespace {
+
+using testing::DesktopTest;
+
+class Poster : public Tool {
+ public:
+  int actions = 0;
+  int closes = 0;
+  ToolWindow build() override {
+    ToolWindow w;
+    w.layout.title = "Poster";
+    w.layout.objects.push_back(LayoutObject::placed("Button", "again", "", 100, 100, 1000, 300, "Again"));
+    w.layout.objects.push_back(LayoutObject::placed("Button", "ask", "", 100, 500, 1000, 300, "Ask"));
+    w.on("again", EventKind::pushButton, [](Event& e) { UIObject(e.target()).postAction(UserAction + 1); });
+    w.on("again", EventKind::action, [this](Event& e) {
+      ++actions;
+      UIObject(e.target()).postAction(UserAction + 1);
+    });
+    w.on("ask", EventKind::pushButton, [](Event&) { msgQuestion("Sure?", "No answer is queued"); });
+    w.on("", EventKind::close, [this](Event& e) {
+      if (e.targetIsForm() && ++closes == 1) host().closeWindow(e.window());
+    });
+    return w;
+  }
+};
+
+// An action that posts itself runs once a gesture: the desktop goes on with the next line
+// instead of spinning, and the action runs again as time passes.
+TEST_F(DesktopTest, AnActionThatPostsItselfRunsOnceAtEachSettle) {
+  auto t = std::make_unique<Poster>();
+  Poster* tool = t.get();
+  desk.openTool("POST", std::move(t));
+  desk.press("Poster", "Again");
+  EXPECT_EQ(tool->actions, 1);
+  desk.wait(0);
+  EXPECT_EQ(tool->actions, 2);
+}
+
+// A question with no answer leaves the gesture by an exception; the desktop must not think an
+// event still runs, or posted actions would wait for ever.
+TEST_F(DesktopTest, AGestureLeftByAnUnansweredQuestionLeavesNoEventRunning) {
+  auto t = std::make_unique<Poster>();
+  Poster* tool = t.get();
+  desk.openTool("POST", std::move(t));
+  EXPECT_THROW(desk.press("Poster", "Ask"), NoAnswer);
+  EXPECT_EQ(desk.ownWindow(), 0);
+  desk.press("Poster", "Again");
+  EXPECT_EQ(tool->actions, 1);
+}
+
+// The form's close handler closes its own window again: the window goes once, and the close
+// that was under way does not touch it after it has gone.
+TEST_F(DesktopTest, AWindowClosedByItsOwnCloseHandlerGoesOnce) {
+  auto t = std::make_unique<Poster>();
+  desk.openTool("POST", std::move(t));
+  desk.close("Poster");
+  EXPECT_EQ(desk.findWindow("Poster"), nullptr);
+  EXPECT_EQ(desk.openedTool("POST"), nullptr);
+  EXPECT_TRUE(desk.windowOrder().empty());
+}
+
+}  // namespace
+}  // namespace deskside
