@@ -278,7 +278,9 @@ class Desktop : public Host {
   /// setProperty for the developer: what the host refuses throws DesktopError, with the error
   /// stack left clear.
   void setAsDeveloper(WinId w, ObjId o, const std::string& prop, const std::string& value);
-  void closeWindowNow(Window& w, bool runEvents);
+  /// Closes a window: a tool window's close events first, then it is gone with its timers,
+  /// posted actions and tool.
+  void closeWindowNow(Window& w);
   /// Runs the close events of a tool window, objects before the form; false when a handler
   /// closed the window itself, which is then gone.
   bool closeEvents(Window& w);

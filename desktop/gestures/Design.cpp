@@ -57,7 +57,7 @@ Window* Desktop::findWindow(const std::string& t) { return windows_.titled(t); }
 Window& Desktop::window(WinId id) { return needWindow(id); }
 
 void Desktop::front(const std::string& title) { windows_.toFront(window(title).id); }
-void Desktop::close(const std::string& title) { closeWindowNow(window(title), true); }
+void Desktop::close(const std::string& title) { closeWindowNow(window(title)); }
 void Desktop::move(const std::string& title, long x, long y, long w, long h) { window(title).place = {x, y, w, h}; }
 void Desktop::minimize(bool on) { minimized_ = on; }
 void Desktop::drawing(const std::string& title, bool on) { window(title).drawing = on; }

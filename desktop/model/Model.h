@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/model/NameIndex.h"
-#include "desktop/model/ObjectTable.h"
 #include "frame/Host.h"
 #include "frame/ToolWindow.h"
 #include "frame/Value.h"

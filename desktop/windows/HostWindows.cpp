@@ -30,7 +30,7 @@ bool Desktop::windowVisible(WinId w) { return needWindow(w).visible; }
 WindowPlace Desktop::windowPosition(WinId w) { return needWindow(w).place; }
 std::vector<ObjId> Desktop::selectedObjects(WinId w) { return needWindow(w).selection; }
 std::uint16_t Desktop::windowHandle(WinId w) { return needWindow(w).handle; }
-void Desktop::closeWindow(WinId w) { closeWindowNow(needWindow(w), true); }
+void Desktop::closeWindow(WinId w) { closeWindowNow(needWindow(w)); }
 
 void Desktop::setWindowTitle(WinId w, const std::string& t) {
   needWindow(w).title = t;
@@ -89,9 +89,9 @@ bool Desktop::closeEvents(Window& w) {
   return windows_.alive(id);
 }
 
-void Desktop::closeWindowNow(Window& w, bool runEvents) {
+void Desktop::closeWindowNow(Window& w) {
   const WinId id = w.id;
-  if (runEvents && w.isTool && !closeEvents(w)) return;
+  if (w.isTool && !closeEvents(w)) return;
   events_.forgetWindow(id);
   if (w.isTool) {
     if (auto t = tools_.find(w.deliverable); t != tools_.end()) {
