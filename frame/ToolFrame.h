@@ -17,7 +17,7 @@ struct FrameConfig {
   std::string startupMessage;
   std::function<void()> beforeOpen;   ///< extra step before the host's built-in open
   std::function<void()> beforeTimer;  ///< extra step before the timer starts
-  bool actionFilter = false;     ///< the filter of action events (inspector and Bindlet)
+  bool actionFilter = false;     ///< the filter of action events (Bindlet; the inspector adds to it)
   bool closeStopsTimer = false;  ///< pre-filtered close events stop the timer
 };
 
