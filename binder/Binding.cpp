@@ -7,7 +7,7 @@
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
 
-namespace deskside {
+namespace deskside::binder {
 
 namespace {
 
@@ -121,4 +121,4 @@ void Bindlet::unassignContainer() {
   }
 }
 
-}  // namespace deskside
+}  // namespace deskside::binder

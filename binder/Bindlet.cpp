@@ -3,7 +3,7 @@
 #include "binder/BindletLayout.h"
 #include "frame/Actions.h"
 
-namespace deskside {
+namespace deskside::binder {
 
 ToolWindow Bindlet::build() {
   ToolWindow w;
@@ -50,6 +50,10 @@ void Bindlet::pageOpen() {
   thisForm.action(act::dataBeginEdit);
 }
 
-std::unique_ptr<Tool> makeBindlet() { return std::make_unique<Bindlet>(); }
+}  // namespace deskside::binder
+
+namespace deskside {
+
+std::unique_ptr<Tool> makeBindlet() { return std::make_unique<binder::Bindlet>(); }
 
 }  // namespace deskside

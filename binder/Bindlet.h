@@ -15,32 +15,32 @@
 #include "frame/SortableListField.h"
 #include "frame/ToolFrame.h"
 
-namespace deskside {
+namespace deskside::binder {
+
+/// The state of the window's one page, FirstPage#PAGE, shared by browsing and binding.
+struct FirstPage_PAGE {
+  /// The subject form, re-attached on every tick.
+  Form f_PAGE_FORM;
+  Array<String> deskTopWindowNames_PAGE_ARRAY;
+  Array<String> deskTopFormNames_PAGE_ARRAY;
+  /// The objects selected on the subject at the latest tick, in the host's order; binding
+  /// pairs them with the picked fields by position.
+  Array<UIObject> uiObjects_PAGE_ARRAY;
+  LongInt numberSelectedObjectsInForm_PAGE_SI = 0;
+  /// The selection as the previous tick left it; only its first element is consulted.
+  Array<UIObject> uiObjectsSaved_PAGE_ARRAY{1000};
+  /// The tool's own title, which the first open form is compared with.
+  static constexpr const char* propertyTitle_PAGE_CONST = "Bindlet";
+
+  SortableListField aliasField;
+  SortableListField fileField;
+  SortableListField sourceField;
+  SortableListField destinationField;
+  SortableListField SelectedField;
+};
 
 class Bindlet : public ToolFrame {
  public:
-  /// The state of the window's one page, FirstPage#PAGE, shared by browsing and binding.
-  struct FirstPage_PAGE {
-    /// The subject form, re-attached on every tick.
-    Form f_PAGE_FORM;
-    Array<String> deskTopWindowNames_PAGE_ARRAY;
-    Array<String> deskTopFormNames_PAGE_ARRAY;
-    /// The objects selected on the subject at the latest tick, in the host's order; binding
-    /// pairs them with the picked fields by position.
-    Array<UIObject> uiObjects_PAGE_ARRAY;
-    LongInt numberSelectedObjectsInForm_PAGE_SI = 0;
-    /// The selection as the previous tick left it; only its first element is consulted.
-    Array<UIObject> uiObjectsSaved_PAGE_ARRAY{1000};
-    /// The tool's own title, which the first open form is compared with.
-    static constexpr const char* propertyTitle_PAGE_CONST = "Bindlet";
-
-    SortableListField aliasField;
-    SortableListField fileField;
-    SortableListField sourceField;
-    SortableListField destinationField;
-    SortableListField SelectedField;
-  };
-
   ToolWindow build() override;
 
  private:
@@ -79,6 +79,11 @@ class Bindlet : public ToolFrame {
   FirstPage_PAGE page_;
 };
 
+}  // namespace deskside::binder
+
+namespace deskside {
+
+/// The tool's factory, by which the program opens the deliverable BIND800.
 std::unique_ptr<Tool> makeBindlet();
 
 }  // namespace deskside

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace deskside {
+namespace deskside::binder {
 
 namespace {
 
@@ -24,11 +24,7 @@ void addList(ToolLayout& l, const std::string& name, const std::string& group, l
 }  // namespace
 
 ToolLayout bindletLayout() {
-  ToolLayout l;
-  l.title = "Bindlet";
-  l.width = l.pageWidth = 3570;
-  l.height = l.pageHeight = 7380;
-  l.dialog = true;
+  ToolLayout l = ToolLayout::dialogForm("Bindlet", 3570, 7380);
 
   addGroup(l, "dbGroup", 300, 380, 2790, 360, "Database");
   addList(l, "aliasField", "dbGroup", 885, 15, 1860, 270, FieldKind::dropDown, "listObject");
@@ -52,4 +48,4 @@ ToolLayout bindletLayout() {
   return l;
 }
 
-}  // namespace deskside
+}  // namespace deskside::binder

@@ -3,8 +3,8 @@
 
 #include "frame/ToolWindow.h"
 
-namespace deskside {
+namespace deskside::binder {
 
 ToolLayout bindletLayout();
 
-}  // namespace deskside
+}  // namespace deskside::binder

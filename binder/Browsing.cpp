@@ -6,8 +6,9 @@
 #include "frame/Data.h"
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
+#include "frame/Reported.h"
 
-namespace deskside {
+namespace deskside::binder {
 
 namespace {
 constexpr const char* kStartAlias = "WORK";
@@ -120,7 +121,7 @@ void Bindlet::formCM() {
   FirstPage_PAGE& p = page_;
   p.numberSelectedObjectsInForm_PAGE_SI = p.f_PAGE_FORM.getSelectedObjects(p.uiObjects_PAGE_ARRAY);
   if (p.numberSelectedObjectsInForm_PAGE_SI == 0) isTheFormSelected();
-  try {
+  trappedLeftOnStack([&] {
     // The first object's class is compared with the remembered one's before the rebuild. The
     // outcome decides nothing; but when the remembered object cannot be read any more (deleted,
     // or on a form that has closed) the rebuild waits for the next tick.
@@ -130,8 +131,7 @@ void Bindlet::formCM() {
       (void)sameClass;
     }
     listSelected();
-  } catch (const HostError&) {
-  }
+  });
   // Remember the selection, as far as the array reaches.
   const LongInt keep = std::min(p.numberSelectedObjectsInForm_PAGE_SI, p.uiObjectsSaved_PAGE_ARRAY.size());
   for (LongInt i = 1; i <= keep; ++i) p.uiObjectsSaved_PAGE_ARRAY[i].attach(p.uiObjects_PAGE_ARRAY[i]);
@@ -161,4 +161,4 @@ void Bindlet::listSelected() {
   }
 }
 
-}  // namespace deskside
+}  // namespace deskside::binder

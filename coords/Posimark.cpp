@@ -3,9 +3,10 @@
 #include "coords/PosimarkLayout.h"
 #include "frame/Clipboard.h"
 #include "frame/HostError.h"
+#include "frame/Reported.h"
 #include "frame/Text.h"
 
-namespace deskside {
+namespace deskside::coords {
 
 namespace {
 /// A coordinates line starts with five blanks; the clipboard entry takes it from the sixth
@@ -89,15 +90,18 @@ void Posimark::copyPushButton() {
 }
 
 void Posimark::pageClose() {
-  try {
+  // No subject, a subject that has closed, or an object without a table: nothing to undo.
+  trappedLeftOnStack([&] {
     UIObject active = page_.f_PAGE_FORM.active();
     active.setGenFilter({});
     active.home();
-  } catch (const HostError&) {
-    // No subject, a subject that has closed, or an object without a table: nothing to undo.
-  }
+  });
 }
 
-std::unique_ptr<Tool> makePosimark() { return std::make_unique<Posimark>(); }
+}  // namespace deskside::coords
+
+namespace deskside {
+
+std::unique_ptr<Tool> makePosimark() { return std::make_unique<coords::Posimark>(); }
 
 }  // namespace deskside

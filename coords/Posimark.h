@@ -8,25 +8,24 @@
 #include "frame/HostArray.h"
 #include "frame/ToolFrame.h"
 
-namespace deskside {
+namespace deskside::coords {
+
+/// The state of the window's one page, FirstPage#PAGE.
+struct FirstPage_PAGE {
+  /// The subject form, re-attached on every tick.
+  Form f_PAGE_FORM;
+  Array<String> deskTopWindowNames_PAGE_ARRAY;
+  Array<String> deskTopFormNames_PAGE_ARRAY;
+  /// The subject window's position and size from the last successful reading.
+  LongInt x = 0, y = 0, w = 0, h = 0;
+  /// The list inside positionsField: pairs of lines, the title then the coordinates.
+  UIObject listObject;
+  /// The tool's own title, which the first open form is compared with.
+  static constexpr const char* propertyTitle_PAGE_CONST = "Posimark";
+};
 
 class Posimark : public ToolFrame {
  public:
-  /// The state of the window's one page, FirstPage#PAGE. Each tool has a page of that name,
-  /// so the struct lives inside the tool's class.
-  struct FirstPage_PAGE {
-    /// The subject form, re-attached on every tick.
-    Form f_PAGE_FORM;
-    Array<String> deskTopWindowNames_PAGE_ARRAY;
-    Array<String> deskTopFormNames_PAGE_ARRAY;
-    /// The subject window's position and size from the last successful reading.
-    LongInt x = 0, y = 0, w = 0, h = 0;
-    /// The list inside positionsField: pairs of lines, the title then the coordinates.
-    UIObject listObject;
-    /// The tool's own title, which the first open form is compared with.
-    static constexpr const char* propertyTitle_PAGE_CONST = "Posimark";
-  };
-
   ToolWindow build() override;
 
   /// The window's clipboard methods, for any of its objects to call.
@@ -45,6 +44,11 @@ class Posimark : public ToolFrame {
   FirstPage_PAGE page_;
 };
 
+}  // namespace deskside::coords
+
+namespace deskside {
+
+/// The tool's factory, by which the program opens the deliverable POSIMARK.
 std::unique_ptr<Tool> makePosimark();
 
 }  // namespace deskside

@@ -1,6 +1,6 @@
 #include "coords/PosimarkLayout.h"
 
-namespace deskside {
+namespace deskside::coords {
 
 namespace {
 
@@ -27,11 +27,8 @@ class Builder {
 
 PosimarkLayout posimarkLayout() {
   PosimarkLayout p;
+  p.layout = ToolLayout::dialogForm("Posimark", 3225, 5445);
   ToolLayout& l = p.layout;
-  l.title = "Posimark";
-  l.width = l.pageWidth = 3225;
-  l.height = l.pageHeight = 5445;
-  l.dialog = true;
   Builder b(l);
 
   b.add(LayoutObject::placed("Text", "SearchText", "", 135, 45, 2985, 195, "Coordinates for "));
@@ -57,4 +54,4 @@ PosimarkLayout posimarkLayout() {
   return p;
 }
 
-}  // namespace deskside
+}  // namespace deskside::coords

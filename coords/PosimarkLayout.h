@@ -4,7 +4,7 @@
 
 #include "frame/ToolWindow.h"
 
-namespace deskside {
+namespace deskside::coords {
 
 struct PosimarkLayout {
   ToolLayout layout;
@@ -15,4 +15,4 @@ struct PosimarkLayout {
 
 PosimarkLayout posimarkLayout();
 
-}  // namespace deskside
+}  // namespace deskside::coords

@@ -9,6 +9,7 @@
 #include "downscale/Shrinkle.h"
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
+#include "frame/Reported.h"
 #include "frame/Text.h"
 #include "frame/Value.h"
 
@@ -34,24 +35,20 @@ std::string pointText(const std::string& x, const std::string& y) { return "(" +
 
 /// A small-integer property times the factor, written back as the product.
 void scale(const UIObject& ui, const char* property, double factor) {
-  try {
+  // The object has no such property, or the host refused the value: left as it was.
+  trappedLeftOnStack([&] {
     const SmallInt current = toSmallInt(ui.getPropertyAsString(property));
     ui.set(property, Value{current * factor});
-  } catch (const HostError&) {
-    // The object has no such property, or the host refused the value: left as it was.
-  }
+  });
 }
 
 void bestFit(const UIObject& ui) {
-  try {
-    ui.setProperty("Magnification", "MagnifyBestFit");
-  } catch (const HostError&) {
-  }
+  trappedLeftOnStack([&] { ui.setProperty("Magnification", "MagnifyBestFit"); });
 }
 
 /// Narrows a table frame's columns one by one; the first failure ends it at that column.
 void narrowColumns(const UIObject& ui, double factor) {
-  try {
+  trappedLeftOnStack([&] {
     const SmallInt n = toSmallInt(ui.getPropertyAsString("nCols"));
     for (SmallInt c = 1; c <= n; ++c) {
       ui.set("CurrentColumn", Value{std::int64_t{c}});
@@ -60,23 +57,21 @@ void narrowColumns(const UIObject& ui, double factor) {
         raiseHostError(err::peInvalidParameter, "The column width is no number");
       ui.set("ColumnWidth", Value{std::int64_t{toSmallInt(numberText(width * factor))}});
     }
-  } catch (const HostError&) {
-  }
+  });
 }
 
 void scaleSize(const UIObject& ui, const std::string& cls, double factor) {
-  try {
+  trappedLeftOnStack([&] {
     SmallInt x, y;
     pointOf(ui.getPropertyAsString("Size"), x, y);
     // A table frame keeps its width: its columns were narrowed instead.
     const std::string w = cls == "TableFrame" ? numberText(x) : numberText(x * factor);
     ui.setProperty("Size", pointText(w, numberText(y * factor)));
-  } catch (const HostError&) {
-  }
+  });
 }
 
 void scalePosition(const UIObject& ui, double factor) {
-  try {
+  trappedLeftOnStack([&] {
     // An object in a table frame's record moves only vertically: the record's columns are
     // placed by the table frame. When the container's container cannot be reached (a page),
     // the position stays.
@@ -85,8 +80,7 @@ void scalePosition(const UIObject& ui, double factor) {
     pointOf(ui.getPropertyAsString("Position"), x, y);
     const std::string px = inRecord ? numberText(x) : numberText(x * factor);
     ui.setProperty("Position", pointText(px, numberText(y * factor)));
-  } catch (const HostError&) {
-  }
+  });
 }
 
 }  // namespace
@@ -149,10 +143,7 @@ void ShrinkleTool::Shrinkle(double factor) {
   // Last to first: the objects inside a container change before the container.
   for (long i = page_.objectsInForm.size(); i >= 1; --i) secondPass(page_.objectsInForm[i], factor);
   for (const String& name : page_.objectsInForm) {
-    try {
-      bestFit(f(name));
-    } catch (const HostError&) {
-    }
+    trappedLeftOnStack([&] { bestFit(f(name)); });
   }
 }
 
@@ -163,30 +154,22 @@ void ShrinkleTool::firstPass(const std::string& name) {
   } catch (const HostError&) {
     return;
   }
-  try {
-    ui.set("Design.SizeToFit", Value{false});
-  } catch (const HostError&) {
-  }
-  try {
+  trappedLeftOnStack([&] { ui.set("Design.SizeToFit", Value{false}); });
+  trappedLeftOnStack([&] {
     // Unpinned horizontally only once the vertical pin came off.
     ui.set("Design.PinVertical", Value{false});
     ui.set("Design.PinHorizontal", Value{false});
-  } catch (const HostError&) {
-  }
-  try {
+  });
+  trappedLeftOnStack([&] {
     const std::string typeface = ui.getPropertyAsString("Font.TypeFace");
     if (isFixedFont(typeface)) replaceFixedFont(ui, name, typeface);
-  } catch (const HostError&) {
-  }
+  });
 }
 
 void ShrinkleTool::replaceFixedFont(const UIObject& ui, const std::string& name, const std::string& typeface) {
   // The object is the only one selected while its notice is up, so the developer sees which.
   deSelectAll();
-  try {
-    ui.set("Select", Value{true});
-  } catch (const HostError&) {
-  }
+  trappedLeftOnStack([&] { ui.set("Select", Value{true}); });
   if (!skipFontNotices_)
     msgInfo("Typeface Change", "Changing fixed font " + typeface + " to Arial on object " + name);
   ui.setProperty("Font.TypeFace", "Arial");

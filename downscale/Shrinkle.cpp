@@ -4,13 +4,10 @@
 #include "downscale/ShrinkleLayout.h"
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
+#include "frame/Reported.h"
 #include "frame/Text.h"
 
-namespace deskside {
-
-std::unique_ptr<Tool> makeShrinkle() { return std::make_unique<downscale::ShrinkleTool>(); }
-
-namespace downscale {
+namespace deskside::downscale {
 
 ToolWindow ShrinkleTool::build() {
   ToolWindow w;
@@ -84,15 +81,14 @@ void ShrinkleTool::pageClose() {
   } catch (const HostError&) {
     return;
   }
-  try {
-    active.setGenFilter({});
-  } catch (const HostError&) {
-  }
-  try {
-    active.home();
-  } catch (const HostError&) {
-  }
+  trappedLeftOnStack([&] { active.setGenFilter({}); });
+  trappedLeftOnStack([&] { active.home(); });
 }
 
-}  // namespace downscale
+}  // namespace deskside::downscale
+
+namespace deskside {
+
+std::unique_ptr<Tool> makeShrinkle() { return std::make_unique<downscale::ShrinkleTool>(); }
+
 }  // namespace deskside

@@ -12,14 +12,7 @@
 #include "frame/ToolFrame.h"
 #include "frame/UIObject.h"
 
-namespace deskside {
-
-/// The tool's factory, by which the program opens the deliverable SHRINKLE.
-std::unique_ptr<Tool> makeShrinkle();
-
-// Every tool window's page is FirstPage#PAGE, so every tool has a page struct of that name: each
-// lives in its tool's own namespace, or two tools linked into one program would clash.
-namespace downscale {
+namespace deskside::downscale {
 
 inline constexpr const char* kTitle = "Shrinkle";
 
@@ -34,7 +27,7 @@ inline constexpr ResolutionStep kResolutionSteps[] = {
     {"800x600 -> 640x480", 0.8},
 };
 
-/// The state of the window's one page.
+/// The state of the window's one page, FirstPage#PAGE.
 struct FirstPage_PAGE {
   /// The subject form, re-attached on every tick; a run changes it in place.
   Form f_PAGE_FORM;
@@ -83,5 +76,11 @@ class ShrinkleTool : public ToolFrame {
   std::unordered_set<ObjId> stayedSelected_;
 };
 
-}  // namespace downscale
+}  // namespace deskside::downscale
+
+namespace deskside {
+
+/// The tool's factory, by which the program opens the deliverable SHRINKLE.
+std::unique_ptr<Tool> makeShrinkle();
+
 }  // namespace deskside

@@ -5,11 +5,7 @@
 namespace deskside::downscale {
 
 ToolLayout shrinkleLayout() {
-  ToolLayout l;
-  l.title = kTitle;
-  l.width = l.pageWidth = 3225;
-  l.height = l.pageHeight = 3225;
-  l.dialog = true;
+  ToolLayout l = ToolLayout::dialogForm(kTitle, 3225, 3225);
 
   l.objects.push_back(LayoutObject::placed("Text", "", "", 60, 60, 2985, 195, "Resizing form"));
   l.objects.push_back(LayoutObject::placed("Text", "SearchText", "", 60, 315, 2985, 195));

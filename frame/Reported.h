@@ -1,5 +1,7 @@
-// Helpers for the two ways a host operation reports failure.
+// Helpers for the ways a host operation's failure is met: as a result, or trapped and left.
 #pragma once
+#include <utility>
+
 #include "frame/Host.h"
 #include "frame/HostError.h"
 
@@ -14,6 +16,13 @@ bool reported(F&& op) {
   } catch (const HostError&) {
     return false;
   }
+}
+
+/// Runs op; a HostError is trapped and nothing more is done about it: its entry stays on the
+/// error stack, for a later errorShow, errorPop or errorClear to find with the rest.
+template <class F>
+void trappedLeftOnStack(F&& op) {
+  (void)reported(std::forward<F>(op));
 }
 
 /// Like reported, but raises while warnings are trapped as errors (attach).

@@ -1,10 +1,10 @@
-// What the five tool windows share at form level: start-up, the inspector's session and
-// settings table, the action filter, closing, the timer discipline and the polling frame.
+// What the five tool windows share at form level: start-up, the action filter, closing, the
+// timer discipline and the polling frame. The inspector's own form-level state (its session,
+// settings table and library) is the inspector's (inspector/InspectorFrame.h).
 #pragma once
 #include <functional>
 #include <string>
 
-#include "frame/Data.h"
 #include "frame/Form.h"
 #include "frame/HostArray.h"
 #include "frame/Interaction.h"
@@ -14,26 +14,22 @@ namespace deskside {
 
 /// How one tool's frame differs from the others'.
 struct FrameConfig {
-  bool inspector = false;        ///< session, settings, library, tracer, focus at the end
   std::string startupMessage;
   std::function<void()> beforeOpen;   ///< extra step before the host's built-in open
   std::function<void()> beforeTimer;  ///< extra step before the timer starts
-  bool actionFilter = false;     ///< the filter of action events (inspector and Bindlet)
+  bool actionFilter = false;     ///< the filter of action events (Bindlet; the inspector adds to it)
   bool closeStopsTimer = false;  ///< pre-filtered close events stop the timer
-  std::string focusAfterStart;   ///< object that takes the focus once the timer runs
 };
 
+/// Every tool window's page. Each tool keeps the page's state in a struct of the page's name,
+/// FirstPage_PAGE, in the tool's own namespace beside the tool's class: one name in every tool,
+/// and no clash between two tools linked into one program.
 inline constexpr const char* firstPageName = "FirstPage#PAGE";
 
 class ToolFrame : public Tool {
  public:
   /// Registers the form-level handlers of the config on the window.
   void installFrame(ToolWindow& w, FrameConfig cfg);
-
-  /// Reads :PROP:SAVEOPT into the settings below: fields by position, keys compared exactly,
-  /// the last record of a key wins, unknown keys skipped. Any error ends the reading with the
-  /// host's error stack; settings already read keep their new values.
-  void loadControlPanelParams();
 
   /// `firstPage#PAGE.killTimer()` and `firstPage#PAGE.setTimer(timer$FORM$SI)`.
   void killTimer() const;
@@ -64,26 +60,21 @@ class ToolFrame : public Tool {
   Form thisForm;
   Application thisApp;
   SmallInt timer_FORM_SI = 500;
-  // Inspector only.
-  Session ses;
-  Database myDB;
-  Library utilsLib;
-  bool displayConstantName_FORM_LOGICAL = false;
-  bool testSelect_FORM_LOGICAL = false;
-  String arrivedClass_FORM_STRING;
-  String RGB_FORM_STRING;
-  String positionStatus_FORM_STRING;
-  String learningMode_FORM_STRING;
-  bool pollingFrequencySet = false;
+
+ protected:
+  /// The window's own part of the host's open: attached to itself, its timer stopped and kept
+  /// hidden while the host opens its objects (the config's beforeOpen just before), then in
+  /// the persistent field view.
+  void openWindow(Event& e);
+  /// The start-up message, left on the status line for a second.
+  static void announce(const std::string& startupMessage);
+  /// The action filter's common part, on pre-filtered actions: leaving edit mode is refused
+  /// with a message, and records are neither inserted nor deleted.
+  void filterAction(Event& e);
 
  private:
-  void inspectorOpen(Event& e);
   void toolOpen(Event& e);
-  void filterAction(Event& e);
   FrameConfig cfg_;
 };
-
-/// The tools' database password, from the suite's configuration; "" when none is set.
-std::string toolsPassword();
 
 }  // namespace deskside

@@ -51,6 +51,16 @@ struct ToolLayout {
   long pageWidth = 0, pageHeight = 0;  ///< FirstPage#PAGE
   bool dialog = true;                  ///< a dialog form, never among the desktop windows
   std::vector<LayoutObject> objects;   ///< containers before their contents
+
+  /// A dialog form titled title whose page fills its client area of width x height twips.
+  static ToolLayout dialogForm(std::string title, long width, long height) {
+    ToolLayout l;
+    l.title = std::move(title);
+    l.width = l.pageWidth = width;
+    l.height = l.pageHeight = height;
+    l.dialog = true;
+    return l;
+  }
 };
 
 class ToolWindow {

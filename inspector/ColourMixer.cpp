@@ -12,6 +12,7 @@
 
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
+#include "frame/Reported.h"
 #include "inspector/PropertyInspector.h"
 
 namespace deskside::inspector {
@@ -186,14 +187,13 @@ void PropertyInspector::colourMixer() {
   String verdict;
   bool exchanged = false;
   if (mixer.open(":PROP:COLORS")) {
-    try {
+    trappedLeftOnStack([&] {
       sleep();
       mixer.callMethod("getParms", sendingParms.items());
       verdict = mixer.wait();
       mixer.callMethod("returnParms", receivedParms.items());
       exchanged = true;
-    } catch (const HostError&) {
-    }
+    });
     try {
       mixer.close();
       sleep();

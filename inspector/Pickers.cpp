@@ -7,6 +7,7 @@
 // writeChosenValue. With Ctrl held the right-click is the select-by-value sweep instead.
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
+#include "frame/Reported.h"
 #include "frame/Text.h"
 #include "inspector/PropertyInspector.h"
 
@@ -71,10 +72,9 @@ void PropertyInspector::reSelect(const String& value) {
   // changed selection move the inspection; otherwise nothing changes.
   if (!testSelect_FORM_LOGICAL) return;
   UIObject other;
-  try {
+  trappedLeftOnStack([&] {
     if (other.attach(page_.f_PAGE_FORM, value)) other.setProperty("Select", "True");
-  } catch (const HostError&) {
-  }
+  });
   errorClear();
   // The inspected object gives way either way: a value naming the form itself cannot be
   // selected, and with nothing selected the next tick inspects the form.

@@ -9,25 +9,12 @@ namespace deskside {
 
 namespace inspector {
 
-PropertyInspector::PropertyInspector(InspectorLayout which) : window_(inspectorWindow(which)) {
-  // The settings the shipped table holds, for a table that lacks some of them.
-  displayConstantName_FORM_LOGICAL = true;
-  testSelect_FORM_LOGICAL = true;
-  arrivedClass_FORM_STRING = "Field";
-  RGB_FORM_STRING = "Names";
-  positionStatus_FORM_STRING = "Active";
-  learningMode_FORM_STRING = "Inactive";
-}
+PropertyInspector::PropertyInspector(InspectorLayout which) : window_(inspectorWindow(which)) {}
 
 ToolWindow PropertyInspector::build() {
   ToolWindow w;
   w.layout = window_.layout;
-  FrameConfig cfg;
-  cfg.inspector = true;
-  cfg.startupMessage = "The Property Inspector has been loaded.";
-  cfg.actionFilter = true;
-  cfg.focusAfterStart = "propertiesField#FIELD";
-  installFrame(w, cfg);
+  installInspectorFrame(w, "The Property Inspector has been loaded.");
 
   w.on(firstPageName, EventKind::open, [this](Event& e) { pageOpen(e); });
   w.on(firstPageName, EventKind::close, [this](Event& e) { pageClose(e); });

@@ -1,6 +1,6 @@
 // The Property Inspector's window: its page state and every procedure of its page.
 //
-// The window is built on the tool frame (start-up, settings, action filter, close). Its page
+// The window is built on the inspector's frame (start-up, settings, action filter, close). Its page
 // follows the subject on every timer tick (Tracking.cpp, SubjectDisplay.cpp), keeps the
 // property sheet (PropertySheet.cpp) from the reference tables (ReferenceTables.cpp), shows
 // the selected line's value (ValueDisplay.cpp) and answers one menu command (Highlights.cpp).
@@ -12,9 +12,9 @@
 #include "frame/Data.h"
 #include "frame/Form.h"
 #include "frame/HostArray.h"
-#include "frame/ToolFrame.h"
 #include "frame/UIObject.h"
 #include "inspector/Inspector.h"
+#include "inspector/InspectorFrame.h"
 #include "inspector/layouts/InspectorLayouts.h"
 
 namespace deskside::inspector {
@@ -77,7 +77,7 @@ struct FirstPage_PAGE {
   TCursor tcproperties_LIST;
 };
 
-class PropertyInspector : public ToolFrame {
+class PropertyInspector : public InspectorFrame {
  public:
   explicit PropertyInspector(InspectorLayout which);
   ToolWindow build() override;

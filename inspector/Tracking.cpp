@@ -9,6 +9,7 @@
 
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
+#include "frame/Reported.h"
 #include "inspector/PropertyInspector.h"
 
 namespace deskside::inspector {
@@ -73,15 +74,14 @@ bool PropertyInspector::trackSubject() {
 
 void PropertyInspector::failurePath() {
   const Array<String>& titles = page_.deskTopWindowNames_PAGE_ARRAY;
-  try {
+  trappedLeftOnStack([&] {
     // The subject still in front only cannot be attached for the moment (the developer is
     // drawing a new object on it): the display stays as it is.
     if (titles.size() >= one_CONST && titles[one_CONST] != page_.savedFormTitle_PAGE_STRING) {
       hideIfShown();
       ClearPropertyInspector();
     }
-  } catch (const HostError&) {
-  }
+  });
   errorClear();
 }
 

@@ -4,7 +4,7 @@
 
 #include "frame/Text.h"
 
-namespace deskside {
+namespace deskside::winlist {
 
 std::optional<std::string> formClassText(const std::string& cls) {
   static const std::pair<const char*, const char*> texts[] = {
@@ -40,4 +40,4 @@ std::string windowTitleText(const std::string& title) {
   return "No objects on desktop";
 }
 
-}  // namespace deskside
+}  // namespace deskside::winlist

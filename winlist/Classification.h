@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace deskside {
+namespace deskside::winlist {
 
 /// For a window that attaches as a form: the text for the class of its form object, or
 /// nullopt for a class that has no text of its own (the display then keeps what it shows).
@@ -13,4 +13,4 @@ std::optional<std::string> formClassText(const std::string& cls);
 /// title rules that holds, "No objects on desktop" when none does.
 std::string windowTitleText(const std::string& title);
 
-}  // namespace deskside
+}  // namespace deskside::winlist

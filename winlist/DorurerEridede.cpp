@@ -3,58 +3,13 @@
 #include "frame/Clipboard.h"
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
+#include "frame/Reported.h"
 #include "winlist/Classification.h"
+#include "winlist/DorurerEridedeLayout.h"
 
-namespace deskside {
+namespace deskside::winlist {
 
 namespace {
-
-constexpr const char* kTitle = "Dorurer Eridede";
-
-// The third box holds its list field, so the field names the box as its container. The box
-// has no name of its own: it goes by the host's noise name, numbered as the window's twelfth
-// object, counting the form object (1), the page (2) and each list field's list right after
-// its field.
-constexpr const char* kThirdBox = "#Box12";
-
-LayoutObject text(const char* name, long x, long y, long w, long h, const char* caption) {
-  return LayoutObject::placed("Text", name, "", x, y, w, h, caption);
-}
-
-LayoutObject box(long x, long y, long w, long h) { return LayoutObject::placed("Box", "", "", x, y, w, h); }
-
-LayoutObject listField(const char* name, const char* container, long x, long y, long w, long h, long lx,
-                       long ly, long lw, long lh) {
-  LayoutObject o = LayoutObject::placed("Field", name, container, x, y, w, h);
-  o.kind = FieldKind::list;
-  o.listX = lx;
-  o.listY = ly;
-  o.listW = lw;
-  o.listH = lh;
-  return o;
-}
-
-ToolLayout layout() {
-  ToolLayout l;
-  l.title = kTitle;
-  l.width = l.pageWidth = 3309;
-  l.height = l.pageHeight = 5493;
-  l.dialog = true;
-  l.objects = {
-      text("SearchText", 112, 15, 2070, 195, "Dorurer Eridede Open"),
-      box(46, 84, 3150, 1515),
-      listField("desktopWindows", "", 84, 213, 3065, 1410, 15, 15, 3000, 1365),
-      text("SearchText1", 112, 1621, 1785, 195, "Desktop Forms Open"),
-      box(65, 1678, 3150, 1530),
-      listField("deskTopForms", "", 103, 1831, 3075, 1410, 15, 15, 3045, 1365),
-      text("SearchText2", 112, 3213, 2115, 195, "Windows Windows Open"),
-      box(56, 3309, 3150, 1732),
-      listField("WindowsWindows", kThirdBox, 37, 30, 3065, 1663, 15, 103, 3000, 1530),
-      text("focusText1", 93, 5068, 3028, 249, "Desktop Object with Focus"),
-      text("focusText", 108, 5261, 3028, 217, ""),
-  };
-  return l;
-}
 
 /// Writes the titles into an emptied list one line at a time, then puts the highlight back on
 /// the line it was on before, or on line 1.
@@ -68,18 +23,15 @@ void fillList(const UIObject& list, const Array<String>& titles, SmallInt saved)
   // which would leave the highlight on no line at all; only an index that names a line is
   // kept.
   if (saved < 1 || saved > titles.size()) return;
-  try {
-    list.setSelection(saved);
-  } catch (const HostError&) {
-    // Refused: line 1 stays selected.
-  }
+  // An index the host refuses leaves line 1 selected.
+  trappedLeftOnStack([&] { list.setSelection(saved); });
 }
 
 }  // namespace
 
 ToolWindow DorurerEridede::build() {
   ToolWindow w;
-  w.layout = layout();
+  w.layout = dorurerEridedeLayout();
   FrameConfig cfg;
   cfg.startupMessage = "Dorurer Eridede loaded.";
   cfg.beforeTimer = [this] { bindListHandles(); };
@@ -146,13 +98,12 @@ void DorurerEridede::setFocusText(const std::string& text) const {
 }
 
 void DorurerEridede::refillLists() {
-  try {
+  trappedLeftOnStack([&] {
     // Read in this order; a read that fails leaves it and the ones after it as they were.
     page_.WindowsSelect = static_cast<SmallInt>(page_.WindowsListObject.selection());
     page_.DesktopFormSelect = static_cast<SmallInt>(page_.DesktopFormListObject.selection());
     page_.DesktopWindowSelect = static_cast<SmallInt>(page_.DesktopWindowListObject.selection());
-  } catch (const HostError&) {
-  }
+  });
   page_.DesktopWindowListObject.setCount(0);
   page_.DesktopFormListObject.setCount(0);
   page_.WindowsListObject.setCount(0);
@@ -161,6 +112,10 @@ void DorurerEridede::refillLists() {
   fillList(page_.WindowsListObject, page_.WindowsWindows_PAGE_ARRAY, page_.WindowsSelect);
 }
 
-std::unique_ptr<Tool> makeDorurerEridede() { return std::make_unique<DorurerEridede>(); }
+}  // namespace deskside::winlist
+
+namespace deskside {
+
+std::unique_ptr<Tool> makeDorurerEridede() { return std::make_unique<winlist::DorurerEridede>(); }
 
 }  // namespace deskside

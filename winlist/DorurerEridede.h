@@ -10,7 +10,7 @@
 #include "frame/ToolFrame.h"
 #include "frame/UIObject.h"
 
-namespace deskside {
+namespace deskside::winlist {
 
 /// The page's state: the list handles bound at start-up, the titles read on the current tick
 /// and each list's selected line, which survives from tick to tick.
@@ -48,6 +48,11 @@ class DorurerEridede : public ToolFrame {
   FirstPage_PAGE page_;
 };
 
+}  // namespace deskside::winlist
+
+namespace deskside {
+
+/// The tool's factory, by which the program opens the deliverable LOOKOUT640.
 std::unique_ptr<Tool> makeDorurerEridede();
 
 }  // namespace deskside

@@ -15,9 +15,9 @@ constexpr const char* kTool = "Dorurer Eridede";
 
 class WinlistTest : public testing::DesktopTest {
  protected:
-  DorurerEridede* open() {
+  winlist::DorurerEridede* open() {
     auto t = makeDorurerEridede();
-    auto* p = static_cast<DorurerEridede*>(t.get());
+    auto* p = static_cast<winlist::DorurerEridede*>(t.get());
     desk.openTool("LOOKOUT640", std::move(t));
     return p;
   }
@@ -242,7 +242,7 @@ TEST_F(WinlistTest, HidesWhileTheHostIsMinimizedAndComesBackAfter) {
 }
 
 TEST_F(WinlistTest, ClipboardMethodsCarryText) {
-  DorurerEridede* tool = open();
+  winlist::DorurerEridede* tool = open();
   tool->writeToClip("setPosition(1,2,3,4)");
   EXPECT_EQ(tool->readFromClip(), "setPosition(1,2,3,4)");
   tool->writeToClip("");
