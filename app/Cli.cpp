@@ -1,74 +1,34 @@
-// The `deskside` command line: one subcommand per file (see Commands.h for adding one).
+// The `deskside` command line: one subcommand per file, in the rooms of app/.
+//
+// Every subcommand adds itself to the command line with one function of this shape:
+//
+//   namespace deskside { void addXCommand(CLI::App& app); }
+//
+// It calls app.add_subcommand("x", "what it does"), declares its options, and hands its work
+// to app::onRun (app/setup/CommandOptions.h), whose status becomes the program's exit status.
+// A new subcommand is one more entry in the list below.
 #include "app/Cli.h"
 
 #include <CLI/CLI.hpp>
-#include <iostream>
 
-#include "app/BindCommand.h"
-#include "app/Commands.h"
-#include "app/SoakCommand.h"
-
-#if __has_include("app/ShrinkCommand.h")
-#include "app/ShrinkCommand.h"
-#define DESKSIDE_HAVE_SHRINK_COMMAND 1
-#endif
-#if __has_include("app/ServeCommand.h")
-#include "app/ServeCommand.h"
-#define DESKSIDE_HAVE_SERVE_COMMAND 1
-#endif
-#if __has_include("app/RenderCommand.h")
-#include "app/RenderCommand.h"
-#define DESKSIDE_HAVE_RENDER_COMMAND 1
-#endif
-#if __has_include("app/SheetCommand.h")
-#include "app/SheetCommand.h"
-#define DESKSIDE_HAVE_SHEET_COMMAND 1
-#endif
+#include "app/batch/BindCommand.h"
+#include "app/batch/SheetCommand.h"
+#include "app/batch/ShrinkCommand.h"
+#include "app/scenario/ReplCommand.h"
+#include "app/scenario/RunCommand.h"
+#include "app/soak/SoakCommand.h"
+#include "app/web/RenderCommand.h"
+#include "app/web/ServeCommand.h"
 
 namespace deskside {
-
-namespace {
-
-/// A name kept for a subcommand that is not built yet: it takes any words and says so.
-void addPlaceholder(CLI::App& app, const char* name, const char* does) {
-  CLI::App* sub = app.add_subcommand(name, std::string(does) + " (not built yet)");
-  sub->prefix_command();
-  sub->callback([name] {
-    std::cerr << "deskside " << name << ": not built yet\n";
-    throw CLI::RuntimeError(2);
-  });
-}
-
-}  // namespace
 
 int runCli(int argc, char** argv) {
   CLI::App app{"deskside: developer tools for forms and reports, on their embedded desktop"};
   app.require_subcommand(1);
-
-  addRunCommand(app);
-  addReplCommand(app);
-  addSoakCommand(app);
-  addBindCommand(app);
-#ifdef DESKSIDE_HAVE_SHRINK_COMMAND
-  addShrinkCommand(app);
-#else
-  addPlaceholder(app, "shrink", "Rescales form files for a smaller screen");
-#endif
-#ifdef DESKSIDE_HAVE_SERVE_COMMAND
-  addServeCommand(app);
-#else
-  addPlaceholder(app, "serve", "The web desktop on 127.0.0.1");
-#endif
-#ifdef DESKSIDE_HAVE_RENDER_COMMAND
-  addRenderCommand(app);
-#else
-  addPlaceholder(app, "render", "Draws a form file");
-#endif
-#ifdef DESKSIDE_HAVE_SHEET_COMMAND
-  addSheetCommand(app);
-#else
-  addPlaceholder(app, "sheet", "Prints the property sheet of a form file's objects");
-#endif
+  // In the order --help lists them.
+  for (void (*add)(CLI::App&) : {addRunCommand, addReplCommand, addSoakCommand, addBindCommand, addShrinkCommand,
+                                 addServeCommand, addRenderCommand, addSheetCommand})
+    add(app);
 
   try {
     app.parse(argc, argv);

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/setup/Tools.h"
 #include "app/web/Gestures.h"
 #include "app/web/Snapshot.h"
-#include "app/web/ToolCatalogue.h"
 #include "app/web/WebDesktop.h"
 #include "app/web/WebServer.h"
 
@@ -54,7 +54,7 @@ void BM_DesktopSnapshot(benchmark::State& state) {
   ctx.dirs = &dirs;
   for (const auto& f : dirs.formFiles()) openAllowedForm(desk, f.string(), ctx);
   desk.user().responder = [](const std::string&, const std::string&) { return std::vector<std::string>{}; };
-  for (const ToolEntry& t : toolCatalogue())
+  for (const app::ToolEntry& t : app::tools())
     if (t.deliverable == "INSP1024" || t.deliverable.rfind("INSP", 0) != 0) openToolWindow(desk, t.deliverable);
   desk.select("Orders", {"OrderNo"});
   desk.wait(2000);

@@ -43,6 +43,8 @@ struct DialogRecord {
   /// An "error" box the host showed for a HostError that no handler trapped (it escaped the
   /// handler), as against the error stack a tool showed with errorShow.
   bool escaped = false;
+  /// The texts handed to an outside form (its getParms) or the six the font dialog starts from.
+  std::vector<std::string> fields{};
 };
 
 struct DesktopOptions {

@@ -76,7 +76,6 @@ const Dialogs = (() => {
     return input;
   }
 
-  const splitBars = (t) => (t === '' ? [] : t.split('|'));
   const answer = (...args) => page.answer(...args);
 
   // One builder a kind of dialog: it fills the box and wires the buttons to their answers.
@@ -90,7 +89,7 @@ const Dialogs = (() => {
       buttons(box, [['Yes', () => answer(d.id, ['Yes'])], ['No', () => answer(d.id, ['No'])]]);
     },
     pickone(d, box) {
-      const names = splitBars(d.text);
+      const names = d.fields;
       const list = document.createElement('div');
       list.className = 'picklist';
       names.forEach((n, i) => {
@@ -104,7 +103,7 @@ const Dialogs = (() => {
       buttons(box, [['Cancel', () => answer(d.id, ['0'])]]);
     },
     colors(d, box) {
-      const slots = splitBars(d.text);
+      const slots = [...d.fields];
       while (slots.length < 16) slots.push('');
       const grid = document.createElement('div');
       grid.className = 'slots';
@@ -128,7 +127,7 @@ const Dialogs = (() => {
       ]);
     },
     font(d, box) {
-      const texts = splitBars(d.text);
+      const texts = d.fields;
       const labels = ['Typeface', 'Size', 'Italic', 'Bold', 'Underline', 'Strikeout'];
       const inputs = labels.map((l, i) => field(box, l, texts[i] || ''));
       buttons(box, [['OK', () => answer(d.id, inputs.map((x) => x.value))], ['Cancel', () => answer(d.id, [], true)]]);

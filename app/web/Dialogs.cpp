@@ -7,8 +7,8 @@
 namespace deskside::web {
 
 nlohmann::json dialogJson(const PageDialog& d) {
-  return {{"id", d.id},       {"kind", d.kind}, {"what", d.what},
-          {"title", d.title}, {"text", d.text}, {"entries", d.entries}};
+  return {{"id", d.id},     {"kind", d.kind},       {"what", d.what},    {"title", d.title},
+          {"text", d.text}, {"entries", d.entries}, {"fields", d.fields}};
 }
 
 const DialogRecord* recordFor(const std::vector<DialogRecord>& log, const std::string& answerKind) {
@@ -19,19 +19,6 @@ const DialogRecord* recordFor(const std::vector<DialogRecord>& log, const std::s
   for (auto it = log.rbegin(); it != log.rend(); ++it)
     if (it->kind == want) return &*it;
   return nullptr;
-}
-
-std::vector<std::string> splitBars(const std::string& text) {
-  std::vector<std::string> out;
-  if (text.empty()) return out;
-  std::size_t b = 0;
-  for (;;) {
-    std::size_t e = text.find('|', b);
-    out.push_back(text.substr(b, e == std::string::npos ? std::string::npos : e - b));
-    if (e == std::string::npos) break;
-    b = e + 1;
-  }
-  return out;
 }
 
 std::optional<std::string> checkAnswer(const PageDialog& d, const std::vector<std::string>& words) {
@@ -53,7 +40,7 @@ std::optional<std::string> checkAnswer(const PageDialog& d, const std::vector<st
   if (d.kind == "pickone") {
     if (auto r = one()) return r;
     double n;
-    const long count = long(splitBars(d.text).size());
+    const long count = long(d.fields.size());
     if (!toNumber(words[0], n) || n != double(long(n)) || n < 0 || n > count)
       return "pick a number from 0 to " + std::to_string(count) + ", not \"" + words[0] + "\"";
     return std::nullopt;
@@ -88,7 +75,7 @@ std::vector<std::string> dismissAnswer(const PageDialog& d) {
   if (d.kind == "pickone") return {"0"};
   if (d.kind == "colors") return {"Cancel"};
   if (d.kind == "font") {
-    std::vector<std::string> texts = splitBars(d.text);
+    std::vector<std::string> texts = d.fields;
     texts.resize(6);
     return texts;
   }

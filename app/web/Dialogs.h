@@ -20,8 +20,9 @@ struct PageDialog {
   std::string kind;
   std::string what;                  ///< the desktop's description ("the question \"Delete\"")
   std::string title;                 ///< the record's title (a box's title, ":PROP:COLORS")
-  std::string text;                  ///< its text (for forms: the texts handed over, "|"-joined)
+  std::string text;                  ///< its text (a box's, a question's)
   std::vector<std::string> entries;  ///< a popup's entries
+  std::vector<std::string> fields;   ///< the texts handed to an outside form or the font dialog
 };
 
 nlohmann::json dialogJson(const PageDialog& d);
@@ -40,8 +41,5 @@ std::optional<std::string> checkAnswer(const PageDialog& d, const std::vector<st
 /// server stops waiting for: No, no popup entry, no pick, no save, no settings, the font
 /// dialog's own texts.
 std::vector<std::string> dismissAnswer(const PageDialog& d);
-
-/// The texts of a "|"-joined record text ("" gives none).
-std::vector<std::string> splitBars(const std::string& text);
 
 }  // namespace deskside::web

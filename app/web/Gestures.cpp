@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/web/ToolCatalogue.h"
+#include "app/setup/Tools.h"
 #include "desktop/windows/FormFile.h"
 
 namespace deskside::web {
@@ -106,8 +106,8 @@ WinId openAllowedForm(Desktop& desk, const std::string& path, GestureContext& ct
 }
 
 void openToolWindow(Desktop& desk, const std::string& deliverable) {
-  const ToolEntry* t = findTool(deliverable);
-  if (!t) throw DesktopError("there is no tool \"" + deliverable + "\" in this build");
+  const app::ToolEntry* t = app::findTool(deliverable);
+  if (!t) throw DesktopError(app::noSuchTool(deliverable));
   if (Window* open = desk.findWindow(deliverable); open && open->deliverable == deliverable) {
     desk.front(open->title);
     return;

@@ -1,7 +1,7 @@
 #include "app/web/WebDesktop.h"
 
+#include "app/setup/Tools.h"
 #include "app/web/BrowserClipboard.h"
-#include "app/web/ToolCatalogue.h"
 
 namespace deskside::web {
 
@@ -85,7 +85,7 @@ void WebDesktop::publishUiLocked() {
   json boxes = json::array();
   for (const PageDialog& b : boxes_) boxes.push_back(dialogJson(b));
   json tools = json::array();
-  for (const ToolEntry& t : toolCatalogue()) tools.push_back(t.deliverable);
+  for (const app::ToolEntry& t : app::tools()) tools.push_back(t.deliverable);
   json ui = {{"dialog", pending_ ? dialogJson(*pending_) : json(nullptr)},
              {"boxes", boxes},
              {"boxesDropped", boxesDropped_},
@@ -122,7 +122,7 @@ void WebDesktop::clipboardWritten(const std::string& text) {
 void WebDesktop::logged(const DialogRecord& r) {
   if (r.kind != "info" && r.kind != "stop" && r.kind != "error") return;
   std::lock_guard lock(m_);
-  boxes_.push_back({nextDialog_++, r.kind, "", r.title, r.text, {}});
+  boxes_.push_back({nextDialog_++, r.kind, "", r.title, r.text, {}, {}});
   if (boxes_.size() > kMaxBoxes) {
     boxes_.pop_front();
     ++boxesDropped_;
@@ -139,6 +139,7 @@ std::optional<std::vector<std::string>> WebDesktop::respond(Desktop& desk, const
     d.title = rec->title;
     d.text = rec->text;
     d.entries = rec->entries;
+    d.fields = rec->fields;
   }
   // The page sees the desktop as the handler left it before it waits.
   publishDesk(desk);
@@ -165,11 +166,30 @@ void WebDesktop::run() {
   desk.user().responder = [this, &desk](const std::string& kind, const std::string& what) {
     return respond(desk, kind, what);
   };
-  GestureContext& ctx = ctx_;
-  ctx.dirs = &dirs_;
+  ctx_.dirs = &dirs_;
+  openAtStart(desk);
+  listForms();
+  publishDesk(desk);
+  {
+    std::lock_guard lock(m_);
+    ready_ = true;
+  }
+  started_.notify_all();
+  while (runQueued(desk)) {
+    const long events = desk.eventsDispatched();
+    desk.wait(opts_.stepMs);
+    // Only an event (a tick, a posted action) changes the desktop between gestures; a step
+    // without one would make the same snapshot again.
+    if (desk.eventsDispatched() != events) publishDesk(desk);
+  }
+  desk.user().responder = nullptr;
+  desk.onDialog = nullptr;
+}
+
+void WebDesktop::openAtStart(Desktop& desk) {
   for (const auto& f : opts_.files) {
     try {
-      openAllowedForm(desk, f.string(), ctx);
+      openAllowedForm(desk, f.string(), ctx_);
     } catch (const std::exception& e) {
       notice(e.what());
     }
@@ -181,49 +201,37 @@ void WebDesktop::run() {
       notice(e.what());
     }
   }
-  auto listForms = [this] {
-    std::vector<std::string> files;
-    for (const auto& p : dirs_.formFiles()) files.push_back(p.string());
-    std::lock_guard lock(m_);
-    formFiles_ = std::move(files);
-    publishUiLocked();
-  };
-  listForms();
-  publishDesk(desk);
+}
+
+void WebDesktop::listForms() {
+  std::vector<std::string> files;
+  for (const auto& p : dirs_.formFiles()) files.push_back(p.string());
+  std::lock_guard lock(m_);
+  formFiles_ = std::move(files);
+  publishUiLocked();
+}
+
+bool WebDesktop::runQueued(Desktop& desk) {
+  std::deque<json> batch;
   {
     std::lock_guard lock(m_);
-    ready_ = true;
+    if (stopping_) return false;
+    batch.swap(queue_);
   }
-  started_.notify_all();
-
-  for (;;) {
-    std::deque<json> batch;
-    {
-      std::lock_guard lock(m_);
-      if (stopping_) break;
-      batch.swap(queue_);
+  bool filesChanged = false;
+  for (const json& g : batch) {
+    try {
+      runGesture(desk, g, ctx_);
+    } catch (const std::exception& e) {
+      notice(e.what());
     }
-    bool filesChanged = false;
-    for (const json& g : batch) {
-      try {
-        runGesture(desk, g, ctx);
-      } catch (const std::exception& e) {
-        notice(e.what());
-      }
-      if (g.is_object() && g.value("op", "") == "save") filesChanged = true;
-      std::lock_guard lock(m_);
-      ++executed_;
-    }
-    if (filesChanged) listForms();
-    if (!batch.empty()) publishDesk(desk);
-    const long events = desk.eventsDispatched();
-    desk.wait(opts_.stepMs);
-    // Only an event (a tick, a posted action) changes the desktop between gestures; a step
-    // without one would make the same snapshot again.
-    if (desk.eventsDispatched() != events) publishDesk(desk);
+    if (g.is_object() && g.value("op", "") == "save") filesChanged = true;
+    std::lock_guard lock(m_);
+    ++executed_;
   }
-  desk.user().responder = nullptr;
-  desk.onDialog = nullptr;
+  if (filesChanged) listForms();
+  if (!batch.empty()) publishDesk(desk);
+  return true;
 }
 
 }  // namespace deskside::web

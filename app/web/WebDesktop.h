@@ -75,7 +75,12 @@ class WebDesktop {
 
  private:
   void run();
-  void step(Desktop& desk);
+  /// Opens the form files and tools asked for at start; a failure is a notice in the page.
+  void openAtStart(Desktop& desk);
+  /// Publishes the form files the page may open.
+  void listForms();
+  /// Carries out the gestures queued now; false when the desktop is stopping.
+  bool runQueued(Desktop& desk);
   std::optional<std::vector<std::string>> respond(Desktop& desk, const std::string& kind, const std::string& what);
   void logged(const DialogRecord& r);
   void notice(const std::string& text);

@@ -27,6 +27,18 @@ void sendError(httplib::Response& res, int status, const std::string& why) {
   sendJson(res, status, {{"error", why}});
 }
 
+/// The words of an answer (none when it gives none); nullopt when "words" is no list of texts.
+std::optional<std::vector<std::string>> answerWords(const json& body) {
+  std::vector<std::string> words;
+  if (!body.contains("words")) return words;
+  if (!body["words"].is_array()) return std::nullopt;
+  for (const json& w : body["words"]) {
+    if (!w.is_string()) return std::nullopt;
+    words.push_back(w.get<std::string>());
+  }
+  return words;
+}
+
 }  // namespace
 
 WebServer::WebServer(WebDesktop& desk, std::string token)
@@ -64,108 +76,113 @@ std::string WebServer::address() const {
 }
 
 void WebServer::routes() {
-  http_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    RequestFacts f;
-    f.tokenParam = req.get_param_value("token");
-    f.tokenHeader = req.get_header_value("X-Deskside-Token");
-    f.cookie = req.get_header_value("Cookie");
-    f.origin = req.get_header_value("Origin");
-    f.host = req.get_header_value("Host");
-    Verdict v = checkRequest(f, token_, port_);
-    if (v == Verdict::allowed) return httplib::Server::HandlerResponse::Unhandled;
-    res.status = 403;
-    res.set_content(verdictText(v), "text/plain; charset=utf-8");
-    return httplib::Server::HandlerResponse::Handled;
+  using Req = const httplib::Request&;
+  using Res = httplib::Response&;
+  http_->set_pre_routing_handler([this](Req req, Res res) {
+    return admitted(req, res) ? httplib::Server::HandlerResponse::Unhandled : httplib::Server::HandlerResponse::Handled;
   });
+  http_->Get("/", [this](Req, Res res) { page(res); });
+  http_->Get(R"(/assets/([A-Za-z0-9_.-]+))", [](Req req, Res res) { asset(req, res); });
+  http_->Get("/favicon.ico", [](Req, Res res) { res.status = 204; });
+  http_->Get("/state", [this](Req, Res res) { state(res); });
+  http_->Get("/events", [this](Req, Res res) { events(res); });
+  http_->Post("/gesture", [this](Req req, Res res) { gesture(req, res); });
+  http_->Post("/answer", [this](Req req, Res res) { answer(req, res); });
+}
 
-  http_->Get("/", [this](const httplib::Request&, httplib::Response& res) {
-    const Asset* page = findAsset("index.html");
-    if (!page) return sendError(res, 500, "the page is not built into this program");
-    // The token moves from the address into a cookie, so that the page's own requests (and
-    // a reload without the query) carry it.
-    res.set_header("Set-Cookie", tokenCookieName(port_) + "=" + token_ + "; Path=/; HttpOnly; SameSite=Strict");
-    res.set_header("Content-Security-Policy",
-                   "default-src 'self'; img-src 'self' data:; style-src 'self'; script-src 'self'; "
-                   "connect-src 'self'; frame-ancestors 'none'");
-    res.set_content(std::string(page->body), std::string(page->type));
-  });
+bool WebServer::admitted(const httplib::Request& req, httplib::Response& res) const {
+  RequestFacts f;
+  f.tokenParam = req.get_param_value("token");
+  f.tokenHeader = req.get_header_value("X-Deskside-Token");
+  f.cookie = req.get_header_value("Cookie");
+  f.origin = req.get_header_value("Origin");
+  f.host = req.get_header_value("Host");
+  Verdict v = checkRequest(f, token_, port_);
+  if (v == Verdict::allowed) return true;
+  res.status = 403;
+  res.set_content(verdictText(v), "text/plain; charset=utf-8");
+  return false;
+}
 
-  http_->Get(R"(/assets/([A-Za-z0-9_.-]+))", [](const httplib::Request& req, httplib::Response& res) {
-    // Only names in the built-in table are answered; the name never reaches the file system.
-    const Asset* a = findAsset(req.matches[1].str());
-    if (!a || a->name == "index.html") return sendError(res, 404, "no such file");
-    res.set_content(std::string(a->body), std::string(a->type));
-  });
+void WebServer::page(httplib::Response& res) const {
+  const Asset* page = findAsset("index.html");
+  if (!page) return sendError(res, 500, "the page is not built into this program");
+  // The token moves from the address into a cookie, so that the page's own requests (and
+  // a reload without the query) carry it.
+  res.set_header("Set-Cookie", tokenCookieName(port_) + "=" + token_ + "; Path=/; HttpOnly; SameSite=Strict");
+  res.set_header("Content-Security-Policy",
+                 "default-src 'self'; img-src 'self' data:; style-src 'self'; script-src 'self'; "
+                 "connect-src 'self'; frame-ancestors 'none'");
+  res.set_content(std::string(page->body), std::string(page->type));
+}
 
-  http_->Get("/favicon.ico", [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+void WebServer::asset(const httplib::Request& req, httplib::Response& res) {
+  // Only names in the built-in table are answered; the name never reaches the file system.
+  const Asset* a = findAsset(req.matches[1].str());
+  if (!a || a->name == "index.html") return sendError(res, 404, "no such file");
+  res.set_content(std::string(a->body), std::string(a->type));
+}
 
-  http_->Get("/state", [this](const httplib::Request&, httplib::Response& res) {
-    auto [version, text] = desk_.board().current();
-    res.set_header("X-Snapshot-Version", std::to_string(version));
-    res.set_content(text, "application/json");
-  });
+void WebServer::state(httplib::Response& res) {
+  auto [version, text] = desk_.board().current();
+  res.set_header("X-Snapshot-Version", std::to_string(version));
+  res.set_content(text, "application/json");
+}
 
-  http_->Get("/events", [this](const httplib::Request&, httplib::Response& res) {
-    if (++streams_ > kMaxStreams) {
-      --streams_;
-      return sendError(res, 503, "too many pages are open on this desktop");
+void WebServer::events(httplib::Response& res) {
+  if (++streams_ > kMaxStreams) {
+    --streams_;
+    return sendError(res, 503, "too many pages are open on this desktop");
+  }
+  res.set_chunked_content_provider("text/event-stream", [this, seen = -1L](std::size_t, httplib::DataSink& sink) mutable {
+    auto [version, text] = desk_.board().waitNewer(seen, kKeepAlive);
+    if (desk_.board().closed()) {
+      sink.done();
+      return false;
     }
-    res.set_chunked_content_provider("text/event-stream", [this, seen = -1L](std::size_t, httplib::DataSink& sink) mutable {
-      auto [version, text] = desk_.board().waitNewer(seen, kKeepAlive);
-      if (desk_.board().closed()) {
-        sink.done();
-        return false;
-      }
-      std::string msg;
-      if (version != seen) {
-        seen = version;
-        msg = "id: " + std::to_string(version) + "\ndata: " + text + "\n\n";
-      } else {
-        msg = ": idle\n\n";
-      }
-      return sink.write(msg.data(), msg.size());
-    }, [this](bool) { --streams_; });
-  });
-
-  http_->Post("/gesture", [this](const httplib::Request& req, httplib::Response& res) {
-    json body = json::parse(req.body, nullptr, false);
-    if (body.is_discarded()) return sendError(res, 400, "the gesture is not JSON");
-    if (!body.is_array()) body = json::array({body});
-    for (const json& g : body)
-      if (!g.is_object() || !g.contains("op") || !g["op"].is_string())
-        return sendError(res, 400, "each gesture is an object with an \"op\"");
-    std::size_t queued = 0;
-    for (json& g : body) {
-      if (!desk_.submit(std::move(g))) break;
-      ++queued;
-    }
-    if (queued < body.size())
-      return sendJson(res, 503, {{"error", "the desktop is not keeping up; gestures were dropped"}, {"queued", queued}});
-    sendJson(res, 202, {{"queued", queued}});
-  });
-
-  http_->Post("/answer", [this](const httplib::Request& req, httplib::Response& res) {
-    json body = json::parse(req.body, nullptr, false);
-    if (!body.is_object() || !body.contains("id") || !body["id"].is_number_integer())
-      return sendError(res, 400, "an answer is an object with the dialog's \"id\"");
-    const long id = body["id"].get<long>();
-    std::optional<std::string> why;
-    if (body.value("dismiss", false)) {
-      why = desk_.dismiss(id);
+    std::string msg;
+    if (version != seen) {
+      seen = version;
+      msg = "id: " + std::to_string(version) + "\ndata: " + text + "\n\n";
     } else {
-      std::vector<std::string> words;
-      if (body.contains("words")) {
-        if (!body["words"].is_array()) return sendError(res, 400, "\"words\" is a list of texts");
-        for (const json& w : body["words"]) {
-          if (!w.is_string()) return sendError(res, 400, "\"words\" is a list of texts");
-          words.push_back(w.get<std::string>());
-        }
-      }
-      why = desk_.answer(id, words);
+      msg = ": idle\n\n";
     }
-    if (why) return sendError(res, 409, *why);
-    sendJson(res, 200, {{"answered", id}});
-  });
+    return sink.write(msg.data(), msg.size());
+  }, [this](bool) { --streams_; });
+}
+
+void WebServer::gesture(const httplib::Request& req, httplib::Response& res) {
+  json body = json::parse(req.body, nullptr, false);
+  if (body.is_discarded()) return sendError(res, 400, "the gesture is not JSON");
+  if (!body.is_array()) body = json::array({body});
+  for (const json& g : body)
+    if (!g.is_object() || !g.contains("op") || !g["op"].is_string())
+      return sendError(res, 400, "each gesture is an object with an \"op\"");
+  std::size_t queued = 0;
+  for (json& g : body) {
+    if (!desk_.submit(std::move(g))) break;
+    ++queued;
+  }
+  if (queued < body.size())
+    return sendJson(res, 503, {{"error", "the desktop is not keeping up; gestures were dropped"}, {"queued", queued}});
+  sendJson(res, 202, {{"queued", queued}});
+}
+
+void WebServer::answer(const httplib::Request& req, httplib::Response& res) {
+  json body = json::parse(req.body, nullptr, false);
+  if (!body.is_object() || !body.contains("id") || !body["id"].is_number_integer())
+    return sendError(res, 400, "an answer is an object with the dialog's \"id\"");
+  const long id = body["id"].get<long>();
+  std::optional<std::string> why;
+  if (body.value("dismiss", false)) {
+    why = desk_.dismiss(id);
+  } else {
+    std::optional<std::vector<std::string>> words = answerWords(body);
+    if (!words) return sendError(res, 400, "\"words\" is a list of texts");
+    why = desk_.answer(id, *words);
+  }
+  if (why) return sendError(res, 409, *why);
+  sendJson(res, 200, {{"answered", id}});
 }
 
 }  // namespace deskside::web

@@ -9,6 +9,8 @@
 
 namespace httplib {
 class Server;
+struct Request;
+struct Response;
 }
 
 namespace deskside::web {
@@ -34,6 +36,17 @@ class WebServer {
 
  private:
   void routes();
+  // The routes, one handler each.
+  /// The token and the server's own Host and Origin, before any route: false, with the 403
+  /// written, when the request is refused.
+  bool admitted(const httplib::Request& req, httplib::Response& res) const;
+  void page(httplib::Response& res) const;
+  static void asset(const httplib::Request& req, httplib::Response& res);
+  void state(httplib::Response& res);
+  void events(httplib::Response& res);
+  void gesture(const httplib::Request& req, httplib::Response& res);
+  void answer(const httplib::Request& req, httplib::Response& res);
+
   WebDesktop& desk_;
   std::string token_;
   int port_ = -1;

@@ -86,7 +86,7 @@ void Desktop::callFormMethod(WinId id, const std::string& method, std::vector<st
   if (w.kind != WindowKind::outside) raiseHostError(err::peNoMethod, "\"" + w.title + "\" has no method " + method);
   if (method == "getParms") {
     w.parms = parms;
-    if (w.dialogIndex >= 0 && w.dialogIndex < long(dialogs_.size())) dialogs_[w.dialogIndex].text = joinBars(parms);
+    if (w.dialogIndex >= 0 && w.dialogIndex < long(dialogs_.size())) dialogs_[w.dialogIndex].fields = parms;
   } else if (method == "returnParms") {
     parms = w.parms;
   } else {
@@ -147,7 +147,7 @@ std::string Desktop::libraryCall(LibraryId l, const std::string& method, std::ve
                      "myfont takes seven parameters (hWnd, face, size, italic, bold, underline, strikeout), not " +
                          std::to_string(args.size()));
     std::vector<std::string> texts(args.begin() + 1, args.end());
-    logDialog({"font", "myfont", joinBars(texts), {}, false});
+    logDialog({"font", "myfont", "", {}, false, false, texts});
     Answer a = user_.take("font", "the font dialog");
     for (std::size_t i = 0; i < a.words.size() && i < texts.size(); ++i) args[i + 1] = a.words[i];
     return "";

@@ -59,4 +59,10 @@ void AtomicFile::commit() {
   }
 }
 
+void writeAtomically(const fs::path& target, std::string_view text) {
+  AtomicFile out(target);
+  out.write(text);
+  out.commit();
+}
+
 }  // namespace deskside

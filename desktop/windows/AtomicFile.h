@@ -32,4 +32,9 @@ class AtomicFile {
   int fd_ = -1;
 };
 
+/// A whole text written to target as one AtomicFile: what every command that writes a file it
+/// has made in full (a drawing, a form) writes through. Throws std::system_error, the target
+/// as it was.
+void writeAtomically(const std::filesystem::path& target, std::string_view text);
+
 }  // namespace deskside

@@ -1,6 +1,6 @@
-// A desktop for the fault tests: tools opened by deliverable name from the program's catalogue
-// (so a tool is tested as soon as its room is built), and what a fault must never leave
-// behind: an error that escaped a handler, a tool that stopped polling.
+// A desktop for the fault tests: tools opened by deliverable name from the program's table of
+// tools, and what a fault must never leave behind: an error that escaped a handler, a tool
+// that stopped polling.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Tools.h"
+#include "app/setup/Tools.h"
 #include "desktop/data/DataStore.h"
 #include "tests/support/DesktopFixture.h"
 
@@ -16,16 +16,10 @@ namespace deskside::testing {
 
 using Lines = std::vector<std::string>;
 
-/// The deliverables whose rooms are built, one inspector layout first.
-inline std::vector<std::string> builtTools() {
+/// Every tool's deliverable, in the program's order.
+inline std::vector<std::string> everyTool() {
   std::vector<std::string> out;
-  for (const std::string& name : app::toolNames()) {
-    try {
-      app::makeTool(name);
-      out.push_back(name);
-    } catch (const DesktopError&) {
-    }
-  }
+  for (const app::ToolEntry& t : app::tools()) out.push_back(t.deliverable);
   return out;
 }
 

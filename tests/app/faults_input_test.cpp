@@ -13,19 +13,15 @@ namespace deskside {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::builtTools;
+using testing::everyTool;
 using testing::Lines;
 
 using deskside::testing::readAll;
 
 class InputFaults : public testing::FaultsTest {
  protected:
-  bool built(const std::string& tool) {
-    const Lines all = builtTools();
-    return std::find(all.begin(), all.end(), tool) != all.end();
-  }
   void openEveryTool() {
-    for (const std::string& t : builtTools())
+    for (const std::string& t : everyTool())
       if (!testing::isInspector(t) || t == "INSP1024") openTool(t);
   }
 };
@@ -33,7 +29,6 @@ class InputFaults : public testing::FaultsTest {
 // More objects selected than the remembered selection holds: the inspector inspects the first,
 // Bindlet lists every field at its place, and both follow when the selection shrinks again.
 TEST_F(InputFaults, ASelectionOfMoreThan1000Objects) {
-  if (!built("INSP1024") || !built("BIND800")) GTEST_SKIP() << "the inspector and Bindlet are not both built";
   desk.openDocument("form", "Orders");
   for (int i = 0; i < 1100; ++i) desk.addObject("Orders", "Field", "", "", {});
   openTool("INSP1024");
@@ -107,14 +102,14 @@ TEST_F(InputFaults, AHugeFormFileLoadsUnderEveryTool) {
   tick(2);
   EXPECT_EQ(desk.objectOrder(desk.window("Big")).size(), 5051u);  // the page, the boxes, the fields
   EXPECT_EQ(escaped(), Lines{});
-  for (const std::string& t : builtTools()) {
+  for (const std::string& t : everyTool()) {
     if (!desk.findWindow(t)) continue;
     EXPECT_TRUE(visible(t)) << t;
     EXPECT_TRUE(timer(t).has_value()) << t;
   }
-  if (desk.findWindow("POSIMARK")) EXPECT_EQ(text("POSIMARK", "SearchText"), "Coordinates for Big");
-  if (desk.findWindow("SHRINKLE")) EXPECT_EQ(text("SHRINKLE", "SearchText"), "Big");
-  if (desk.findWindow("INSP1024")) EXPECT_EQ(text("INSP1024", "currentObject#TEXT"), " b0  Box");
+  EXPECT_EQ(text("POSIMARK", "SearchText"), "Coordinates for Big");
+  EXPECT_EQ(text("SHRINKLE", "SearchText"), "Big");
+  EXPECT_EQ(text("INSP1024", "currentObject#TEXT"), " b0  Box");
 }
 
 }  // namespace

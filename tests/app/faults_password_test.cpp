@@ -14,7 +14,7 @@
 namespace deskside {
 namespace {
 
-using testing::builtTools;
+using testing::everyTool;
 using testing::isInspector;
 using testing::TempDir;
 using testing::testOptions;
@@ -22,13 +22,14 @@ using testing::testOptions;
 constexpr const char* kPassword = "qvzkwmx";
 constexpr const char* kWrong = "jhtrplb";
 
-/// Everything a desktop showed: every dialog's kind, title, text and entries, every status
+/// Everything a desktop showed: every dialog's kind, title, text, entries and fields, every status
 /// message, and what is still on its error stack.
 std::string everythingShown(Desktop& desk) {
   std::string s;
   for (auto& d : desk.dialogs()) {
     s += d.kind + "\n" + d.title + "\n" + d.text + "\n";
     for (auto& e : d.entries) s += e + "\n";
+    for (auto& f : d.fields) s += f + "\n";
   }
   for (auto& m : desk.statusMessages()) s += m + "\n";
   desk.errorShow();
@@ -88,7 +89,7 @@ void workThroughTheTools(Desktop& desk) {
   };
   desk.openDocument("form", "Orders");
   desk.addObject("Orders", "Field", "custNo", "", {});
-  for (const std::string& tool : builtTools()) {
+  for (const std::string& tool : everyTool()) {
     if (!isInspector(tool) && tool != "BIND800") continue;
     desk.openTool(tool, app::makeTool(tool));
     desk.wait(1000);

@@ -11,7 +11,7 @@
 namespace deskside {
 namespace {
 
-using testing::builtTools;
+using testing::everyTool;
 using testing::isInspector;
 using testing::Lines;
 
@@ -133,7 +133,7 @@ TEST_P(SubjectGone, NoErrorEscapesAndTheToolGoesOnPolling) {
   if (tool == "BIND800" || tool == "SHRINKLE" || tool == "POSIMARK" || isInspector(tool)) EXPECT_GE(midHandler, 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryTool, SubjectGone, ::testing::ValuesIn(builtTools()),
+INSTANTIATE_TEST_SUITE_P(EveryTool, SubjectGone, ::testing::ValuesIn(everyTool()),
                          [](const ::testing::TestParamInfo<std::string>& i) { return i.param; });
 
 }  // namespace

@@ -22,9 +22,6 @@ constexpr const char* kInsp = "INSP1024";
 class TableFaults : public testing::FaultsTest {
  protected:
   void SetUp() override {
-    const std::vector<std::string> built = testing::builtTools();
-    if (std::find(built.begin(), built.end(), kInsp) == built.end())
-      GTEST_SKIP() << "the inspector is not built";
     desk.openDocument("form", "Orders");
     desk.addObject("Orders", "Field", "custNo", "", {});
   }
@@ -166,8 +163,6 @@ TEST_F(TableFaults, AFullDiskLeavesNoHalfWrittenCatalogue) {
 // Bindlet clicks a table that another program holds locked: the box of a table that cannot
 // be read, empty field lists, and the table whole again once the other program lets go.
 TEST(TableFaultsBindlet, ALockedTableGivesTheBoxAndIsWholeAfterwards) {
-  const std::vector<std::string> built = testing::builtTools();
-  if (std::find(built.begin(), built.end(), "BIND800") == built.end()) GTEST_SKIP() << "Bindlet is not built";
   testing::TempDir d;
   Desktop desk(testing::testOptions(d));
   desk.data().createTable(":WORK:CUSTOMER", {{"Cust No", true}, {"Name", false}});

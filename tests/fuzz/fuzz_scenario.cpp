@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/ScenarioRunner.h"
-#include "app/ScenarioWords.h"
+#include "app/scenario/ScenarioRunner.h"
+#include "app/scenario/ScenarioWords.h"
 
 using namespace deskside;
 

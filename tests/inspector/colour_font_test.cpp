@@ -176,7 +176,8 @@ TEST_F(ColourFontTest, FontDialogStartsFromTheStyleTakenApart) {
     d.user().queue({"font", {"Arial", "12", "1", "1", "1", "0"}});
     d.rightClick(deliverable, kList, false, false);
     const DialogRecord& font = d.dialogs().back();
-    EXPECT_EQ(font.kind + " " + font.title + ": " + font.text, "font myfont: Arial|12|1|1|1|0");
+    EXPECT_EQ(font.kind + " " + font.title, "font myfont");
+    EXPECT_EQ(font.fields, (std::vector<std::string>{"Arial", "12", "1", "1", "1", "0"}));
     // The dialog handed bold back as 1, not the weight 700: the font loses its bold.
     EXPECT_EQ(d.getPropertyAsString(d.window(kForm).id, d.object(d.window(kForm), "#Text3").id, "Font.Style"), "20");
   }

@@ -67,6 +67,7 @@ class DesktopTest : public ::testing::Test {
       if (!d.checked) {
         d.checked = true;
         std::string line = d.kind + " " + d.title + ": " + d.text;
+        for (std::size_t i = 0; i < d.fields.size(); ++i) line += (i ? "|" : "") + d.fields[i];
         for (auto& e : d.entries) line += " [" + e + "]";
         out.push_back(line);
       }

@@ -1,0 +1,280 @@
+// `deskside shrink`: each form file is loaded into a headless desktop of its own, the Shrinkle
+// tool is opened beside it and driven as a developer would (the factor chosen or typed, the
+// notices switched on or off, "Change Resolution" pressed), and the result is saved
+// atomically. Nothing here rescales anything itself: the run is the tool's.
+#include "app/batch/ShrinkCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdint>
+#include <iostream>
+#include <set>
+#include <unordered_map>
+
+#include "app/setup/CommandOptions.h"
+#include "app/setup/Tools.h"
+#include "desktop/Desktop.h"
+#include "desktop/windows/FormFile.h"
+#include "downscale/Shrinkle.h"
+#include "frame/Text.h"
+
+namespace deskside {
+namespace app {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTool = "SHRINKLE";
+
+/// Why one file was not rescaled; the other files go on.
+struct FileFailure : std::runtime_error {
+  explicit FileFailure(const std::string& why, long l = 0) : std::runtime_error(why), line(l) {}
+  long line;  ///< the line of the file that is wrong, 0 when none is
+};
+
+/// The resolution step of --from and --to, as the tool's choice names it.
+std::optional<std::string> stepLabel(const std::string& from, const std::string& to) {
+  const std::string label = from + " -> " + to;
+  for (const auto& s : downscale::kResolutionSteps)
+    if (label == s.label) return label;
+  return std::nullopt;
+}
+
+std::string stepList() {
+  std::string all;
+  for (const auto& s : downscale::kResolutionSteps) all += std::string(all.empty() ? "" : ", ") + s.label;
+  return all;
+}
+
+/// The bad usage in the options, or "" when they are sound.
+std::string usageProblem(const ShrinkOptions& o) {
+  if (o.files.empty()) return "no form file given";
+  const bool byStep = !o.from.empty() || !o.to.empty();
+  if (o.factor.empty() == !byStep) return "give either --factor F or --from SIZE --to SIZE";
+  if (byStep && !stepLabel(o.from, o.to))
+    return "there is no step from \"" + o.from + "\" to \"" + o.to + "\"; the steps are " + stepList();
+  double f;
+  if (!o.factor.empty() && (!toNumber(o.factor, f) || f <= 0 || f > 1))
+    return "--factor takes a number greater than 0 and not greater than 1, not \"" + o.factor + "\"";
+  if (o.output && o.inPlace) return "give -o OUT or --in-place, not both";
+  if (o.output && o.files.size() > 1 && !fs::is_directory(*o.output))
+    return "with several files, -o names an existing directory, and " + o.output->string() + " is none";
+  return "";
+}
+
+/// Where each file's result goes; nullopt writes nothing.
+std::optional<fs::path> targetOf(const ShrinkOptions& o, const fs::path& file) {
+  if (o.inPlace) return file;
+  if (!o.output) return std::nullopt;
+  if (fs::is_directory(*o.output)) return *o.output / file.filename();
+  return *o.output;
+}
+
+fs::path resolved(const fs::path& p) {
+  std::error_code ec;
+  fs::path c = fs::weakly_canonical(p, ec);
+  return ec ? fs::absolute(p) : c;
+}
+
+// ---------------------------------------------------------------- what changed
+
+/// A fingerprint of everything a run may change on an object: its properties and its columns.
+std::uint64_t fingerprint(const Object& o) {
+  std::uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](const std::string& s) {
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    h = (h ^ 0xff) * 1099511628211ull;
+  };
+  // The values set on the object, less those that equal the class's default: a value set back
+  // to its default is no change.
+  for (const auto& [name, value] : o.props) {
+    if (o.classDef)
+      if (auto d = o.classDef->defaults.find(name); d != o.classDef->defaults.end() && d->second == value) continue;
+    mix(name);
+    mix(valueText(value));
+  }
+  for (long w : o.columnWidths) mix(std::to_string(w));
+  return h;
+}
+
+/// The objects of a window as they were before the run.
+struct Before {
+  std::unordered_map<ObjId, std::uint64_t> prints;
+  std::vector<ObjId> otherFonts;  ///< objects whose typeface is not Arial
+};
+
+std::string typeface(const Object& o) {
+  const Value* v = o.storedOrDefault("Font.Typeface");
+  return v ? valueText(*v) : "";
+}
+
+Before look(Desktop& desk, Window& w) {
+  Before b;
+  for (ObjId id : desk.objectOrder(w)) {
+    const Object& o = w.objects.at(id);
+    b.prints.emplace(id, fingerprint(o));
+    const std::string t = typeface(o);
+    if (!t.empty() && t != "Arial") b.otherFonts.push_back(id);
+  }
+  return b;
+}
+
+struct Changes {
+  long objects = 0;
+  long changed = 0;
+  long fonts = 0;
+  std::vector<std::string> notices;
+};
+
+Changes compare(Window& w, const Before& b) {
+  Changes c;
+  c.objects = long(b.prints.size());
+  for (const auto& [id, print] : b.prints) {
+    const Object* o = w.find(id);
+    if (!o || fingerprint(*o) != print) ++c.changed;
+  }
+  for (ObjId id : b.otherFonts)
+    if (const Object* o = w.find(id); o && typeface(*o) == "Arial") ++c.fonts;
+  return c;
+}
+
+// ---------------------------------------------------------------- one file
+
+class FileRun {
+ public:
+  FileRun(const ShrinkOptions& o, std::ostream& err) : o_(o), err_(err), desk_(DesktopOptions{}) {}
+
+  Changes run(const fs::path& file) {
+    WinId id;
+    try {
+      id = loadFormFile(desk_, file);
+    } catch (const FormFileError& e) {
+      throw FileFailure(e.reason, e.line);
+    }
+    Window& w = desk_.window(id);
+    const Before before = look(desk_, w);
+    if (long(before.prints.size()) >= o_.progressObjects)
+      err_ << file.string() << ": rescaling " << before.prints.size() << " objects\n" << std::flush;
+    openTool(w.title);
+    const std::size_t shown = desk_.dialogs().size();
+    desk_.press(kTool, "Change Resolution");
+    Changes c = compare(w, before);
+    for (std::size_t i = shown; i < desk_.dialogs().size(); ++i) {
+      const DialogRecord& d = desk_.dialogs()[i];
+      if (d.kind == "error") throw FileFailure("the rescaling failed: " + d.text);
+      c.notices.push_back(d.title + ": " + d.text);
+    }
+    id_ = id;
+    return c;
+  }
+
+  void save(const fs::path& file, const fs::path& target) {
+    if (desk_.window(id_).objects.size() >= std::size_t(o_.progressObjects))
+      err_ << file.string() << ": writing " << target.string() << "\n" << std::flush;
+    try {
+      saveFormFile(desk_, id_, target);
+    } catch (const FormFileError& e) {
+      throw FileFailure(std::string("its result cannot be saved: ") + e.what());
+    }
+  }
+
+ private:
+  /// Opens the tool, sets it up as the options say and lets its first tick take the form.
+  void openTool(const std::string& title) {
+    desk_.openTool(kTool, makeTool(kTool));
+    desk_.choose(kTool, "SkipFontField", o_.notices ? "False" : "True");
+    const std::size_t said = desk_.statusMessages().size();
+    if (!o_.factor.empty()) desk_.choose(kTool, "posimarkField", o_.factor);
+    else desk_.choose(kTool, "resolutionChoice", *stepLabel(o_.from, o_.to));
+    if (desk_.statusMessages().size() != said)
+      throw FileFailure("Shrinkle refuses the factor: " + desk_.statusMessages().back());
+    desk_.wait(500);
+    Window& tool = desk_.window(kTool);
+    if (!tool.visible || desk_.displayedText(tool, desk_.object(tool, "SearchText")) != title)
+      throw FileFailure("Shrinkle did not take the form \"" + title + "\" as its subject");
+  }
+
+  const ShrinkOptions& o_;
+  std::ostream& err_;
+  Desktop desk_;
+  WinId id_ = 0;
+};
+
+std::string summary(const Changes& c) {
+  return std::to_string(c.changed) + " of " + std::to_string(c.objects) + " objects changed, " +
+         std::to_string(c.fonts) + (c.fonts == 1 ? " font" : " fonts") + " replaced";
+}
+
+}  // namespace
+
+int runShrink(const ShrinkOptions& o, std::ostream& out, std::ostream& err) {
+  if (std::string why = usageProblem(o); !why.empty()) {
+    err << "deskside shrink: " << why << "\n";
+    return 2;
+  }
+  // A result must never land on an input that is still to be read, nor on another's result.
+  std::multiset<fs::path> unread;
+  for (const fs::path& f : o.files) unread.insert(resolved(f));
+  std::set<fs::path> written;
+  bool failed = false;
+  for (const fs::path& file : o.files) {
+    const fs::path self = resolved(file);
+    unread.erase(unread.find(self));
+    const std::optional<fs::path> target = targetOf(o, file);
+    try {
+      if (target) {
+        const fs::path t = resolved(*target);
+        if (unread.count(t)) throw FileFailure("its result would overwrite " + target->string() + " before that is read");
+        if (!written.insert(t).second) throw FileFailure("its result would overwrite the result at " + target->string());
+      }
+      FileRun run(o, err);
+      const Changes c = run.run(file);
+      for (const std::string& n : c.notices) out << file.string() << ": " << n << "\n";
+      if (target) run.save(file, *target);
+      out << file.string() << ": " << summary(c) << "; "
+          << (!target ? std::string("nothing written (give -o OUT or --in-place)")
+                      : o.inPlace ? std::string("written in place")
+                                  : "written to " + target->string())
+          << "\n";
+    } catch (const FileFailure& e) {
+      err << "deskside shrink: " << file.string() << (e.line > 0 ? ":" + std::to_string(e.line) : "") << ": "
+          << e.what() << "\n";
+      failed = true;
+    } catch (const DesktopError& e) {
+      err << "deskside shrink: " << file.string() << ": " << e.what() << "\n";
+      failed = true;
+    }
+    out.flush();
+  }
+  return failed ? 1 : 0;
+}
+
+}  // namespace app
+
+void addShrinkCommand(CLI::App& app) {
+  auto o = std::make_shared<app::ShrinkOptions>();
+  auto output = std::make_shared<std::string>();
+  CLI::App* sub = app.add_subcommand("shrink", "Rescales form files for a smaller screen with Shrinkle");
+  sub->add_option("FILE", o->files, "Form or report files")->required();
+  auto* factor = sub->add_option("--factor", o->factor, "The factor, greater than 0 and at most 1")->type_name("F");
+  auto* from = sub->add_option("--from", o->from, "The screen the forms were laid out for (1024x768, 800x600)")
+                   ->type_name("SIZE");
+  auto* to = sub->add_option("--to", o->to, "The screen they are for (800x600, 640x480)")->type_name("SIZE");
+  from->needs(to);
+  to->needs(from);
+  factor->excludes(from)->excludes(to);
+  auto* out = sub->add_option("-o,--output", *output, "Where to write: a file for one FILE, else a directory")
+                  ->type_name("OUT");
+  auto* inPlace = sub->add_flag("--in-place", o->inPlace, "Write each result over its file");
+  out->excludes(inPlace);
+  sub->add_flag("--notices", o->notices, "Show the notice of each font replaced, and print it");
+  sub->footer(
+      "Without -o or --in-place nothing is written: each line tells what the run would change.\n"
+      "Exit status: 0 every file done, 1 a file could not be read, rescaled or written, 2 bad usage.\n");
+  app::onRun(*sub, [o, output] {
+    if (!output->empty()) o->output = std::filesystem::path(*output);
+    return app::runShrink(*o, std::cout, std::cerr);
+  });
+}
+
+}  // namespace deskside

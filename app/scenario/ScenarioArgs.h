@@ -1,0 +1,40 @@
+// The words of one scenario command after its name, with the conversions every command needs.
+// Private to the scenario runner's files.
+#pragma once
+#include <charconv>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "app/scenario/ScenarioRunner.h"
+
+namespace deskside::app {
+
+struct ScenarioRunner::Args {
+  const std::vector<std::string>& words;
+  std::string usage;
+
+  std::size_t size() const { return words.size(); }
+  const std::string& operator[](std::size_t i) const { return words.at(i); }
+  std::vector<std::string> from(std::size_t i) const {
+    return i < words.size() ? std::vector<std::string>(words.begin() + long(i), words.end()) : std::vector<std::string>{};
+  }
+  [[noreturn]] void bad(const std::string& why) const { throw DesktopError(why + " (usage: " + usage + ")"); }
+  long number(std::size_t i, long min = LONG_MIN) const {
+    const std::string& s = words.at(i);
+    long v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) bad("\"" + s + "\" is no whole number");
+    if (v < min) bad(s + " is below " + std::to_string(min));
+    return v;
+  }
+  /// One of two words; true for the first.
+  bool either(std::size_t i, const char* yes, const char* no) const {
+    const std::string& s = words.at(i);
+    if (s == yes) return true;
+    if (s == no) return false;
+    bad(std::string("\"") + s + "\" is neither " + yes + " nor " + no);
+  }
+};
+
+}  // namespace deskside::app

@@ -1,0 +1,22 @@
+#include "app/setup/CommandOptions.h"
+
+#include <CLI/CLI.hpp>
+
+namespace deskside::app {
+
+void addKeepOption(CLI::App& sub, std::string& keep, const std::string& whose) {
+  sub.add_option("--keep", keep, "Keep " + whose + " PROP and WORK directories under DIR")->type_name("DIR");
+}
+
+void addVersionOption(CLI::App& sub, std::string& version) {
+  sub.add_option("--version", version, "The host version the desktop plays (default 5.0)")
+      ->check(CLI::IsMember({"4.5", "5.0"}));
+}
+
+void onRun(CLI::App& sub, std::function<int()> work) {
+  sub.callback([work = std::move(work)] {
+    if (int status = work()) throw CLI::RuntimeError(status);
+  });
+}
+
+}  // namespace deskside::app

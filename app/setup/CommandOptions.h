@@ -1,0 +1,24 @@
+// What the subcommands share on the command line: the options they spell the same way, and
+// how a subcommand's status becomes the program's exit status.
+#pragma once
+#include <functional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace deskside::app {
+
+/// --keep DIR: keep the PROP and WORK directories of whose ("each file's") under DIR.
+void addKeepOption(CLI::App& sub, std::string& keep, const std::string& whose);
+
+/// --version: the host version the desktop plays, 4.5 or 5.0.
+void addVersionOption(CLI::App& sub, std::string& version);
+
+/// The subcommand's work, run once its options are read. A status other than 0 (1 when
+/// something checked failed, 2 for bad usage) leaves as CLI::RuntimeError, which runCli turns
+/// into the program's exit status without printing anything.
+void onRun(CLI::App& sub, std::function<int()> work);
+
+}  // namespace deskside::app

@@ -1,0 +1,140 @@
+#include "app/web/ServeCommand.h"
+
+#include <CLI/CLI.hpp>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "app/setup/CommandOptions.h"
+#include "app/setup/RunEnvironment.h"
+#include "app/setup/Tools.h"
+#include "app/web/AllowedDirs.h"
+#include "app/web/Token.h"
+#include "app/web/WebDesktop.h"
+#include "app/web/WebServer.h"
+
+namespace deskside {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path samplesDir() {
+#ifdef DESKSIDE_SOURCE_DIR
+  return fs::path(DESKSIDE_SOURCE_DIR) / "samples";
+#else
+  return "samples";
+#endif
+}
+
+/// The form files to open and the directories forms may come from: the files given, else the
+/// samples. False, with the reason on stderr, when a file is not there or a tool is unknown.
+bool checkedStart(const ServeOptions& o, std::vector<fs::path>& files, std::vector<fs::path>& dirs) {
+  for (const std::string& f : o.files) {
+    std::error_code ec;
+    if (!fs::is_regular_file(f, ec)) {
+      std::cerr << "deskside serve: " << f << ": no such form file\n";
+      return false;
+    }
+    files.push_back(fs::weakly_canonical(fs::absolute(f)));
+    dirs.push_back(files.back().parent_path());
+  }
+  if (o.files.empty()) {
+    dirs.push_back(samplesDir());
+    files = web::AllowedDirs(dirs).formFiles();
+  }
+  for (const std::string& t : o.tools)
+    if (!app::findTool(t)) {
+      std::cerr << "deskside serve: " << app::noSuchTool(t) << "\n";
+      return false;
+    }
+  return true;
+}
+
+/// The signals that stop the server, blocked in this thread (and so in every thread it starts:
+/// the desktop's, the server's pool) until the object goes; one thread takes them with sigwait.
+class StopSignals {
+ public:
+  StopSignals() {
+    sigemptyset(&set_);
+    sigaddset(&set_, SIGINT);
+    sigaddset(&set_, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &set_, &previous_);
+  }
+  ~StopSignals() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  /// Serves until the server stops or a signal comes; false when it could not serve.
+  bool serve(web::WebServer& server) {
+    std::atomic<bool> signalled{false}, done{false};
+    std::thread waiter([&] {
+      int sig = 0;
+      sigwait(&set_, &sig);
+      signalled = true;
+      if (!done) std::cout << "deskside serve: stopping\n" << std::flush;
+      server.stop();
+    });
+    bool ok = server.listen();
+    done = true;
+    // Wakes the signal thread if the server stopped on its own (a signal sent now stays
+    // pending while blocked, and is taken by sigwait).
+    if (!signalled) kill(getpid(), SIGTERM);
+    waiter.join();
+    return ok;
+  }
+
+ private:
+  sigset_t set_, previous_;
+};
+
+}  // namespace
+
+int runServe(const ServeOptions& o) {
+  web::WebDesktopOptions wo;
+  if (!checkedStart(o, wo.files, wo.dirs)) return 2;
+  app::SuiteConfig config;
+  std::optional<app::PrivateDirs> session;
+  try {
+    config = app::loadSuiteConfig();
+    session.emplace(app::shippedPropDir(), std::nullopt, "serve");
+  } catch (const app::SetupError& e) {
+    std::cerr << "deskside serve: " << e.what() << "\n";
+    return 2;
+  }
+  StopSignals signals;
+  wo.desktop = app::desktopOptions(*session, o.version, config, true);
+  wo.setup = [&config](Desktop& desk) { app::addConfiguredAliases(desk, config); };
+  wo.tools = o.tools;
+  web::WebDesktop desk(wo);
+  web::WebServer server(desk, web::makeToken());
+  if (server.bind(o.port) < 0) {
+    std::cerr << "deskside serve: cannot listen on 127.0.0.1:" << o.port << "\n";
+    return 1;
+  }
+  desk.start();
+  std::cout << "deskside serve: open " << server.address() << "\n"
+            << "(only this address, with its token, is let in; Ctrl-C stops the server)\n"
+            << std::flush;
+  const bool ok = signals.serve(server);
+  desk.stop();
+  return ok ? 0 : 1;
+}
+
+void addServeCommand(CLI::App& app) {
+  auto o = std::make_shared<ServeOptions>();
+  auto* cmd = app.add_subcommand("serve", "The web desktop: forms and tools in the browser, on 127.0.0.1");
+  cmd->add_option("--port", o->port, "the port to listen on (0: any free port)")->check(CLI::Range(0, 65535));
+  cmd->add_option("--tool", o->tools, "a tool to open at start, by deliverable name (repeatable)");
+  cmd->add_option("--host-version", o->version, "the host version, 4.5 or 5.0")->check(CLI::IsMember({"4.5", "5.0"}));
+  cmd->add_option("FILE", o->files, "form files to open; their directories are the ones forms may be opened from "
+                                    "and saved to (default: the samples)");
+  app::onRun(*cmd, [o] { return runServe(*o); });
+}
+
+}  // namespace deskside

@@ -1,0 +1,146 @@
+// The scenario runner's contract: what FAIL and ERROR lines say, that a file ends at its first
+// ERROR, and that a desktop goes on after a command failed (as the terminal's does).
+#include <fstream>
+#include <sstream>
+
+#include "app/scenario/ScenarioRunner.h"
+#include "frame/Actions.h"
+#include "frame/Interaction.h"
+#include "frame/UIObject.h"
+#include "tests/support/DesktopFixture.h"
+
+namespace deskside {
+namespace {
+
+using app::ScenarioRunner;
+using app::Tally;
+
+class RunnerTest : public testing::DesktopTest {
+ protected:
+  RunnerTest() : runner(desk, out, dir.path(), tally) {}
+  ScenarioRunner::Outcome run(std::vector<std::string> words) { return runner.runLine("s.scn:7", words); }
+  std::string output() {
+    std::string s = out.str();
+    out.str("");
+    return s;
+  }
+  std::ostringstream out;
+  Tally tally;
+  ScenarioRunner runner;
+};
+
+TEST_F(RunnerTest, FailedExpectSaysWhatWasExpectedAndFound) {
+  run({"form", "Orders"});
+  run({"add", "Orders", "Field", "#Field3", "Font.Typeface=MS Sans Serif"});
+  EXPECT_EQ(run({"expect", "prop", "Orders", "#Field3", "Font.Typeface", "MS Sans Serif"}), ScenarioRunner::Outcome::passed);
+  EXPECT_EQ(run({"expect", "prop", "Orders", "#Field3", "Font.Typeface", "Arial"}), ScenarioRunner::Outcome::failed);
+  EXPECT_EQ(output(), "FAIL s.scn:7: prop Font.Typeface Arial / \"MS Sans Serif\"\n");
+  EXPECT_EQ(run({"expect", "windows"}), ScenarioRunner::Outcome::failed);
+  EXPECT_EQ(output(), "FAIL s.scn:7: windows none / Orders\n");
+  EXPECT_EQ(tally.passed, 1);
+  EXPECT_EQ(tally.failed, 2);
+}
+
+struct ErrorCase {
+  std::vector<std::string> words;
+  const char* says;
+};
+
+TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
+  run({"form", "Orders"});
+  const ErrorCase cases[] = {
+      {{"frobnicate"}, "unknown command \"frobnicate\""},
+      {{"expect", "colour"}, "unknown expectation \"colour\""},
+      {{"select", "Nowhere", "#Field3"}, "no window titled \"Nowhere\""},
+      {{"select", "Orders", "#Field9"}, "has no object \"#Field9\""},
+      {{"wait", "soon"}, "\"soon\" is no whole number (usage: wait MS)"},
+      {{"move", "Orders", "1", "2", "3"}, "too few words (usage: move TITLE X Y W H)"},
+      {{"drawing", "Orders", "maybe"}, "neither on nor off"},
+      {{"add", "Orders", "Fild"}, "no class \"Fild\""},
+      {{"set", "Orders", "#Page2", "Color", "Mauve"}, "\"Mauve\" is not a valid value for \"Color\""},
+      {{"fault", "GlobalFree"}, "\"GlobalFree\" cannot be made to fail"},
+      {{"tool", "INSP9000"}, "there is no tool \"INSP9000\""},
+      {{"row", ":WORK:NONE.DB", "1"}, "NONE.DB"},
+      {{"expect", "linematch", "Orders", "#Page2", "1", "("}, "the regular expression is malformed"},
+      {{"expect", "count", "Orders", "#Page2", "1"}, "\"#Page2\" is no list"},
+  };
+  for (auto& c : cases) {
+    EXPECT_EQ(run(c.words), ScenarioRunner::Outcome::error) << c.words[0];
+    std::string o = output();
+    EXPECT_EQ(o.rfind("ERROR s.scn:7: ", 0), 0u) << o;
+    EXPECT_NE(o.find(c.says), std::string::npos) << o;
+  }
+  EXPECT_EQ(tally.failed, long(std::size(cases)));
+  // Nothing a failed command pushed stays on the host's error stack.
+  EXPECT_EQ(desk.errorCode(), 0);
+}
+
+TEST_F(RunnerTest, AWindowOfAnUnknownClassIsNotLeftHalfMade) {
+  EXPECT_EQ(run({"window", "Helper", "Scriptt"}), ScenarioRunner::Outcome::error);
+  EXPECT_NE(output().find("no class \"Scriptt\""), std::string::npos);
+  EXPECT_TRUE(desk.windowNames().empty());
+}
+
+TEST_F(RunnerTest, AFileEndsAtItsFirstError) {
+  std::ofstream(dir.path() / "s.scn") << "form Orders\n"
+                                         "expect windows Orders  # holds\n"
+                                         "\n"
+                                         "close Elsewhere\n"
+                                         "expect windows Orders\n";
+  runner.runFile(dir.path() / "s.scn", "s.scn");
+  EXPECT_EQ(output(), "ERROR s.scn:4: no window titled \"Elsewhere\"\n");
+  EXPECT_EQ(tally.passed, 1);
+  EXPECT_EQ(tally.failed, 1);
+}
+
+TEST_F(RunnerTest, ALineThatCannotBeReadIsAnErrorWithItsColumn) {
+  std::ofstream(dir.path() / "s.scn") << "form \"Orders\n";
+  runner.runFile(dir.path() / "s.scn", "s.scn");
+  EXPECT_EQ(output(), "ERROR s.scn:1: column 6: the quote opened here is not closed\n");
+}
+
+// A tool whose button asks a question and then posts an action that it records.
+class AskingTool : public Tool {
+ public:
+  explicit AskingTool(std::vector<std::string>* l) : log(l) {}
+  std::vector<std::string>* log;
+  ToolWindow build() override {
+    ToolWindow w;
+    w.layout.title = "Asker";
+    w.layout.objects.push_back(LayoutObject::placed("Button", "ask", "", 100, 100, 1000, 300, "Ask"));
+    w.layout.objects.push_back(LayoutObject::placed("Button", "post", "", 100, 500, 1000, 300, "Post"));
+    w.on("ask", EventKind::pushButton, [this](Event&) { log->push_back("answer " + msgQuestion("Sure?", "Really?")); });
+    w.on("post", EventKind::pushButton, [](Event& e) { UIObject(e.target()).postAction(UserAction + 1); });
+    w.on("post", EventKind::action, [this](Event&) { log->push_back("posted action ran"); });
+    return w;
+  }
+};
+
+TEST_F(RunnerTest, AQuestionWithoutAnAnswerIsAnErrorAndTheDesktopGoesOn) {
+  std::vector<std::string> log;
+  desk.openTool("ASKER", std::make_unique<AskingTool>(&log));
+  EXPECT_EQ(run({"press", "Asker", "Ask"}), ScenarioRunner::Outcome::error);
+  EXPECT_NE(output().find("the question \"Sure?\""), std::string::npos);
+  // The event that was cut short must not hold the desktop: posted actions run as before.
+  run({"press", "Asker", "Post"});
+  run({"answer", "Yes"});
+  run({"press", "Asker", "@1"});
+  EXPECT_EQ(log, (std::vector<std::string>{"posted action ran", "answer Yes"}));
+  run({"expect", "dialog", "question", "Sure?", "Really?"});
+  run({"expect", "dialog", "question", "Sure?"});
+  run({"expect", "nodialog"});
+  EXPECT_EQ(output(), "");
+}
+
+TEST_F(RunnerTest, RemovingAnOutsideComponentMakesItFailToOpen) {
+  EXPECT_EQ(run({"remove", ":PROP:UTILS"}), ScenarioRunner::Outcome::done);
+  EXPECT_EQ(run({"remove", ":prop:Selecter"}), ScenarioRunner::Outcome::done);
+  EXPECT_EQ(desk.removedOutside(), (std::set<std::string>{"SELECTER", "UTILS"}));
+  EXPECT_THROW(desk.openForm(":PROP:SELECTER"), HostError);
+  desk.errorClear();
+  // A table that is not there is nothing to remove.
+  EXPECT_EQ(run({"remove", ":WORK:NOTHERE.DB"}), ScenarioRunner::Outcome::done);
+}
+
+}  // namespace
+}  // namespace deskside
