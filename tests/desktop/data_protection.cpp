@@ -79,18 +79,20 @@ TEST_F(DataProtection, DamagedTablesFailToOpen) {
   auto overwrite = [&](const std::string& bytes) {
     std::ofstream(root / "prop" / "COMMCLAS.DB", std::ios::binary | std::ios::trunc) << bytes;
   };
+  // A new SQLite database in the table's place, made by this SQL.
+  auto remake = [&](const char* sql) {
+    fs::remove(root / "prop" / "COMMCLAS.DB");
+    sqlite3* db = nullptr;
+    sqlite3_open((root / "prop" / "COMMCLAS.DB").c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  };
   const Case cases[] = {
       {"overwritten by corruptTable", [&] { store.corruptTable(":PROP:COMMCLAS"); }},
       {"header then noise", [&] { overwrite(header + std::string(4080, 'x')); }},
       {"empty file", [&] { overwrite(""); }},
-      {"a database of other tables",
-       [&] {
-         fs::remove(root / "prop" / "COMMCLAS.DB");
-         sqlite3* db = nullptr;
-         sqlite3_open((root / "prop" / "COMMCLAS.DB").c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE t(x)", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-       }},
+      {"a database of several tables, none named as the file", [&] { remake("CREATE TABLE t(x); CREATE TABLE u(y)"); }},
+      {"a database of no table", [&] { remake("CREATE TABLE t(x); DROP TABLE t"); }},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);
@@ -118,13 +120,14 @@ TEST_F(DataProtection, MissingTableFailsToOpenAndRemovingItTwiceIsFine) {
 TEST_F(DataProtection, TableLockedByAnotherProgramFailsToOpen) {
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((root / "prop" / "COMMCLAS.DB").c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM records;",
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM COMMCLAS;",
                          nullptr, nullptr, nullptr),
             SQLITE_OK);
   HostError e = raised([&] { openWith({}); });
-  EXPECT_EQ(e.code, err::peTableOpen);
-  EXPECT_NE(e.text.find("locked"), std::string::npos) << e.text;
-  EXPECT_EQ(raised([&] { store.appendRecord(":PROP:COMMCLAS", {"Box", "Color"}); }).code, err::peTableOpen);
+  EXPECT_EQ(e.code, err::peTableLocked);
+  EXPECT_EQ(e.text, "Table is locked by another program: COMMCLAS (close it there or wait until that program is "
+                    "done with it, then try again)");
+  EXPECT_EQ(raised([&] { store.appendRecord(":PROP:COMMCLAS", {"Box", "Color"}); }).code, err::peTableLocked);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_EQ(store.records(openWith({})), 2);
