@@ -1,11 +1,13 @@
-// Protected, damaged, missing and locked tables: opening fails with the right code and a text
-// that names the table, never the password, and never crashes.
+// Protected, damaged, missing, locked and unreadable tables, and alias directories that cannot
+// be listed: each fails with a code of its own and a text that names the table (or alias) and
+// says what to do, never the password, and never crashes.
 #include <sqlite3.h>
 
 #include <fstream>
 #include <iterator>
 
 #include "tests/desktop/data_fixture.h"
+#include "tests/support/PermissionsHonoured.h"
 
 namespace deskside::testing_data {
 namespace {
@@ -131,6 +133,54 @@ TEST_F(DataProtection, TableLockedByAnotherProgramFailsToOpen) {
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
   EXPECT_EQ(store.records(openWith({})), 2);
+}
+
+// Modes the file system refuses us by; whoever runs the tests, root included, is held to them.
+TEST_F(DataProtection, ATableOrDirectoryThatMayNotBeReadSaysPermissionDenied) {
+  const fs::path dir = root / "prop", file = dir / "COMMCLAS.DB";
+  struct Case {
+    const char* what;
+    fs::path path;
+    fs::perms mode;
+    bool tableOpens, listed;
+  };
+  const Case cases[] = {
+      {"file without read permission", file, fs::perms::owner_write, false, true},
+      {"directory that can be entered, not listed", dir, fs::perms::owner_write | fs::perms::owner_exec, true, false},
+      {"directory without any permission", dir, fs::perms::none, false, false},
+  };
+  const std::string unreadable = "Table cannot be read, permission denied: :PROP:COMMCLAS (give read permission on the "
+                                 "file and its directory, or ask their owner to)";
+  const std::string unlisted = "The directory of alias :PROP: cannot be read, permission denied (give read permission "
+                               "on it, or point the alias at another directory)";
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    const fs::perms before = fs::status(k.path).permissions();
+    fs::permissions(k.path, k.mode);
+    HostError opened(0, ""), listed(0, "");
+    {
+      testing::PermissionsHonoured honoured;
+      if (!honoured.holds()) {
+        fs::permissions(k.path, before);
+        GTEST_SKIP() << "permissions cannot be made to hold here";
+      }
+      opened = raised([&] { store.openCursor(":PROP:COMMCLAS", 0); });
+      listed = raised([&] { store.fileList(":PROP:*.db"); });
+    }
+    fs::permissions(k.path, before);
+    EXPECT_EQ(opened.code, k.tableOpens ? 0 : err::peNoAccess);
+    if (!k.tableOpens) EXPECT_EQ(opened.text, unreadable);
+    EXPECT_EQ(listed.code, k.listed ? 0 : err::peNoAccess);
+    if (!k.listed) EXPECT_EQ(listed.text, unlisted);
+  }
+}
+
+TEST_F(DataProtection, AnAliasWhoseDirectoryIsGoneSaysSo) {
+  store.setAlias("GONE", root / "nowhere");
+  HostError e = raised([&] { store.fileList(":GONE:*.db"); });
+  EXPECT_EQ(e.code, err::peNoAlias);
+  EXPECT_EQ(e.text.rfind("The directory of alias :GONE: cannot be read: ", 0), 0u) << e.text;
+  EXPECT_NE(e.text.find("(point the alias at a directory that exists)"), std::string::npos) << e.text;
 }
 
 TEST_F(DataProtection, ClosedSessionOrDatabaseOpensNothing) {
