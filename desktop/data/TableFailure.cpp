@@ -69,6 +69,8 @@ TableProblem problemOf(int rc, bool writing) {
     case SQLITE_CONSTRAINT:
       return rc == SQLITE_CONSTRAINT_PRIMARYKEY || rc == SQLITE_CONSTRAINT_UNIQUE ? TableProblem::KeyTaken
                                                                                    : TableProblem::Refused;
+    case SQLITE_MISMATCH:  // a text where an INTEGER PRIMARY KEY takes only whole numbers
+      return TableProblem::Refused;
     default:
       return writing ? TableProblem::Unwritable : TableProblem::Damaged;
   }

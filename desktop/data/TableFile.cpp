@@ -32,7 +32,9 @@ enum class Looks { Plain, Opaque, Garbage, Unreadable };
 
 Looks lookAt(const fs::path& file) {
   static const char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', 0};
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: should the file have turned into a FIFO since it was looked at, an open
+  // must not wait for a writer.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == EACCES || errno == EPERM ? Looks::Unreadable : Looks::Garbage;
   struct stat st {};
   char head[16] = {};

@@ -170,6 +170,19 @@ TEST_F(DataLayouts, ARecordWhoseKeyIsTakenIsRefusedAndABatchWithOneWritesNone) {
   EXPECT_EQ(column(store.openCursor(":WORK:CUSTOMER", 0), "Name"), Rows{"Ada"});
 }
 
+TEST_F(DataLayouts, ARecordThatBreaksARuleOfATableMadeElsewhereIsRefusedSayingSo) {
+  ASSERT_TRUE(sql(work / "RULES.DB", "CREATE TABLE t (id INTEGER PRIMARY KEY, n TEXT NOT NULL CHECK (n <> 'no'))"));
+  for (const Rows& record : {Rows{"seven", "x"}, Rows{"7", "no"}}) {
+    SCOPED_TRACE(record.front());
+    HostError e = raised([&] { store.appendRecord(":WORK:RULES", record); });
+    EXPECT_EQ(e.code, err::peWrite);
+    EXPECT_EQ(e.text.rfind("Table refuses the record, which breaks one of the table's own rules: :WORK:RULES (", 0), 0u)
+        << e.text;
+  }
+  store.appendRecord(":WORK:RULES", {"7", "yes"});
+  EXPECT_EQ(store.recordCount(":WORK:RULES"), 1);
+}
+
 TEST_F(DataLayouts, EarlierLayoutFilesStillReadAndWriteInTheirOwnLayout) {
   for (const char* password : {"", "hushhush"}) {
     SCOPED_TRACE(*password ? "encrypted" : "plain");
@@ -195,6 +208,31 @@ TEST_F(DataLayouts, EarlierLayoutFilesStillReadAndWriteInTheirOwnLayout) {
               (Rows{"fields", "records"}));
     store.closeSession(s);
   }
+}
+
+// The table-file fuzzer's seeds (scripts/fuzz-seeds) are whole tables of both layouts, plain
+// and encrypted under the password its session holds; a seed that no longer read would leave
+// the fuzzer at the gate.
+TEST_F(DataLayouts, TheFuzzSeedsAreTablesOfBothLayouts) {
+  const fs::path seeds = fs::path(DESKSIDE_TEST_DATA) / "fuzz" / "corpus" / "table_file";
+  int earlier = 0, ordinary = 0, encrypted = 0;
+  for (const auto& e : fs::directory_iterator(seeds)) {
+    if (e.path().extension() != ".DB") continue;
+    SCOPED_TRACE(e.path().filename().string());
+    const std::string name = e.path().stem().string();
+    fs::copy_file(e.path(), work / "T.DB", fs::copy_options::overwrite_existing);
+    DataStore fresh;  // of its own: the seeds' sizes repeat, and a store keeps what it read
+    fresh.setAlias("WORK", work);
+    SessionId s = fresh.openSession("fuzz");
+    fresh.addPassword(s, "secret");
+    EXPECT_GT(fresh.records(fresh.openCursor("T", fresh.openDatabase("WORK", s))), 0);
+    earlier += name.rfind("earlier-", 0) == 0;
+    ordinary += name.rfind("ordinary-", 0) == 0;
+    encrypted += name.find("encrypted") != std::string::npos;
+  }
+  EXPECT_GE(earlier, 2);
+  EXPECT_GE(ordinary, 2);
+  EXPECT_GE(encrypted, 2);
 }
 
 }  // namespace
