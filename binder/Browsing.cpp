@@ -69,16 +69,23 @@ void Bindlet::listFields() {
   // complain about.
   if (page_.fileField.self.value().empty()) return;
   TCursor tc;
-  tc.open(tableName());
-  try {
-    Array<String> fieldNames;
-    tc.enumFieldNames(fieldNames);
-    page_.sourceField.writeItems(fieldNames.items());
-  } catch (const HostError&) {
-    // The cursor did not open, or holds a table it cannot read. The box says what to suspect;
-    // the host's entries are not shown on top of it.
-    errorClear();
-    msgStop("Can't list fields", "This table is either corrupt or encrypted.");
+  const bool opened = tc.open(tableName());
+  const int why = opened ? 0 : errorCode();
+  if (why == err::peTableLocked || why == err::peNoAccess) {
+    // Nothing is wrong with the table itself: another program holds it, or the file may not
+    // be read. The host's own entry says which, and what to do.
+    errorShow();
+  } else {
+    try {
+      Array<String> fieldNames;
+      tc.enumFieldNames(fieldNames);
+      page_.sourceField.writeItems(fieldNames.items());
+    } catch (const HostError&) {
+      // The cursor did not open, or holds a table it cannot read. The box says what to suspect;
+      // the host's entries are not shown on top of it.
+      errorClear();
+      msgStop("Can't list fields", "This table is either corrupt or encrypted.");
+    }
   }
   tc.close();
   page_.sourceField.sortList(1);

@@ -239,6 +239,8 @@ class BindRun {
   void pickFields() {
     const std::size_t shown = desk_.dialogs().size();
     desk_.choose(kTool, "aliasField", table_.alias);
+    // An alias whose directory cannot be listed shows the host's error, which says why.
+    noDialogsSince(shown, "listing the tables of the alias " + table_.alias);
     const std::vector<std::string> tables = items("fileField");
     const long line = lineOf(tables, table_.file);
     if (line == 0) {

@@ -1,4 +1,5 @@
-// Turns the text sources of the shipped :PROP: tables into table files.
+// Turns the text sources of the shipped :PROP: tables into table files, each one ordinary
+// SQLite table named as its file, with the key fields as its primary key.
 //
 //   ds_mktable OUTDIR FILE.tsv...
 //

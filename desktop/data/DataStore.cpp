@@ -36,6 +36,16 @@ auto raising(F&& f) -> decltype(f()) {
   }
 }
 
+[[noreturn]] void directoryFailure(const std::string& alias, const std::error_code& ec) {
+  const bool refused = ec == std::errc::permission_denied || ec == std::errc::operation_not_permitted;
+  if (refused)
+    fail(err::peNoAccess, "The directory of alias :" + alias +
+                              ": cannot be read, permission denied (give read permission on it, or point the alias "
+                              "at another directory)");
+  fail(err::peNoAlias, "The directory of alias :" + alias + ": cannot be read: " + ec.message() +
+                           " (point the alias at a directory that exists)");
+}
+
 /// What corruptTable leaves: text, and not whole pages, so it cannot pass for encrypted.
 std::string garbage() {
   std::string out;
@@ -304,7 +314,8 @@ std::vector<std::string> DataStore::fileList(const std::string& pattern) const {
   return raising([&] {
     auto parts = data::splitAlias(pattern);
     if (!parts) fail(err::peBadPath, "The file pattern is malformed: " + pattern);
-    const fs::path& dir = impl_->alias(parts->alias.empty() ? kWorkAlias : parts->alias).dir;
+    const Impl::Alias& alias = impl_->alias(parts->alias.empty() ? kWorkAlias : parts->alias);
+    const fs::path& dir = alias.dir;
     if (!data::isSafeFileName(parts->rest))
       fail(err::peBadPath, "The file pattern leaves its alias's directory or is malformed: " + pattern);
     std::vector<std::string> out;
@@ -314,6 +325,9 @@ std::vector<std::string> DataStore::fileList(const std::string& pattern) const {
       std::error_code fec;
       if (it->is_regular_file(fec) && data::globMatchNoCase(parts->rest, name)) out.push_back(name);
     }
+    // A directory that cannot be listed is not one without files: say why, lest the developer
+    // look for tables that are there.
+    if (ec) directoryFailure(alias.name, ec);
     std::sort(out.begin(), out.end());
     return out;
   });

@@ -1,8 +1,8 @@
 // Sessions, aliases and tables of the embedded desktop, on SQLite (SQLCipher for protected
 // tables).
 //
-// One table per file, named as the host names it (COMMCLAS.DB), each file a SQLite database;
-// an alias is a directory. Key order is the table's key in plain character-code order; tables
+// One table per file, named as the host names it (COMMCLAS.DB), each file a SQLite database
+// holding one ordinary table (TableLayout.h; docs/table-files.md); an alias is a directory. Key order is the table's key in plain character-code order; tables
 // without a key keep the order their records were added. Table and alias names from outside
 // never escape the alias directory and never reach SQL as text: identifiers are quoted,
 // values bound.
@@ -21,9 +21,12 @@
 
 namespace deskside {
 
+/// A field of a table: its name, whether it is one of the key fields, and its type as the
+/// table's column declares it ("TEXT", "INTEGER", "VARCHAR(20)"; "" for an untyped column).
 struct FieldDef {
   std::string name;
   bool key = false;
+  std::string type = "TEXT";
 };
 
 class DataStore {
@@ -50,8 +53,10 @@ class DataStore {
   void closeDatabase(DatabaseId d);
 
   // --- cursors
-  /// db 0 means the default session (no passwords). Throws peTableOpen for a missing, corrupt
-  /// or locked table, pePassword for an encrypted one the session holds no password for.
+  /// db 0 means the default session (no passwords). Throws peTableOpen for a missing or
+  /// corrupt table, peTableLocked for one another program holds, peNoAccess for one the file
+  /// system will not let us read, pePassword for an encrypted one the session holds no password
+  /// for; each with a text that says what to do (TableFailure.h).
   CursorId openCursor(const std::string& table, DatabaseId db);
   void closeCursor(CursorId c);
   bool home(CursorId c);
@@ -67,7 +72,8 @@ class DataStore {
   // --- files
   bool isFile(const std::string& name) const;
   /// Names matching the pattern (":WORK:*.db"), whatever their case, as they are on disk,
-  /// without the alias directory, sorted by name.
+  /// without the alias directory, sorted by name. Throws peNoAccess when the alias's directory
+  /// may not be read, peNoAlias when it is missing or no directory.
   std::vector<std::string> fileList(const std::string& pattern) const;
 
   // --- writing tables (the developer's commands, catalogues, the options form)

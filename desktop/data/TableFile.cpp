@@ -1,15 +1,18 @@
 #include "desktop/data/TableFile.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <set>
 #include <system_error>
 
 #include "desktop/data/DataFailure.h"
-#include "desktop/data/TableNames.h"
+#include "desktop/data/Statement.h"
+#include "desktop/data/TableFailure.h"
 #include "frame/HostError.h"
 
 namespace deskside::data {
@@ -18,84 +21,32 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kMissing = "Table does not exist";
-const char* const kDamaged = "Table is damaged or is not a table";
-const char* const kLocked = "Table is locked by another user";
-const char* const kPassword = "Table is protected by a password";
-const char* const kUnwritable = "Table cannot be written";
-
 // How long a read or write waits for another connection's lock before it gives up. Short:
 // whoever holds a table here is another program, and the developer is better told at once.
 constexpr int kBusyMs = 100;
 
-[[noreturn]] void tableFailure(int code, const char* reason, const std::string& label) {
-  fail(code, std::string(reason) + ": " + label);
-}
-
-bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
-
-/// A prepared statement; SQL text here is always this file's own, values are bound.
-class Statement {
- public:
-  Statement(sqlite3* db, const std::string& sql) {
-    rc_ = sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &s_, nullptr);
-  }
-  ~Statement() { sqlite3_finalize(s_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
-
-  bool prepared() const { return rc_ == SQLITE_OK; }
-  int rc() const { return rc_; }
-  void bind(int i, const std::string& v) {
-    sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
-  }
-  void bind(int i, long long v) { sqlite3_bind_int64(s_, i, v); }
-  /// SQLITE_ROW, SQLITE_DONE or the error.
-  int step() { return rc_ = sqlite3_step(s_); }
-  void reset() {
-    sqlite3_reset(s_);
-    sqlite3_clear_bindings(s_);
-  }
-  std::string text(int col) const {
-    auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
-    return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s_, col))) : std::string();
-  }
-  long long integer(int col) const { return sqlite3_column_int64(s_, col); }
-
- private:
-  sqlite3_stmt* s_ = nullptr;
-  int rc_ = SQLITE_OK;
-};
-
-std::string column(std::size_t i) { return "c" + std::to_string(i + 1); }
-
-std::string columnList(std::size_t n) {
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) out += (i ? "," : "") + column(i);
-  return out;
-}
-
-std::string placeholders(std::size_t n) {
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) out += i ? ",?" : "?";
-  return out;
-}
+bool isBusy(int rc) { return problemOf(rc, false) == TableProblem::Locked; }
 
 /// What the first bytes of a file say it is.
-enum class Looks { Plain, Opaque, Garbage };
+enum class Looks { Plain, Opaque, Garbage, Unreadable };
 
 Looks lookAt(const fs::path& file) {
   static const char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', 0};
-  std::error_code ec;
-  auto size = fs::file_size(file, ec);
-  if (ec || size == 0) return Looks::Plain;  // SQLite reads an empty file as an empty database
+  // Not blocking: should the file have turned into a FIFO since it was looked at, an open
+  // must not wait for a writer.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == EACCES || errno == EPERM ? Looks::Unreadable : Looks::Garbage;
+  struct stat st {};
   char head[16] = {};
-  std::ifstream in(file, std::ios::binary);
-  in.read(head, sizeof head);
-  if (in.gcount() == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0) return Looks::Plain;
+  const bool statted = ::fstat(fd, &st) == 0;
+  const ssize_t got = statted && st.st_size > 0 ? ::pread(fd, head, sizeof head, 0) : 0;
+  ::close(fd);
+  if (!statted || got < 0) return Looks::Garbage;
+  if (st.st_size == 0) return Looks::Plain;  // SQLite reads an empty file as an empty database
+  if (got == sizeof head && std::memcmp(head, kHeader, sizeof head) == 0) return Looks::Plain;
   // An encrypted file has no header to tell it by: it is whole pages of what looks like noise.
   // A file that is not whole pages cannot be one, so it is damaged rather than protected.
-  return size % 512 == 0 ? Looks::Opaque : Looks::Garbage;
+  return st.st_size % 512 == 0 ? Looks::Opaque : Looks::Garbage;
 }
 
 /// Opens a connection and reads the schema list once, which is where SQLite (and SQLCipher,
@@ -107,6 +58,7 @@ sqlite3* connect(const fs::path& file, const std::string* key, bool writable, in
   int flags = (writable ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) | SQLITE_OPEN_NOMUTEX;
   rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
   if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyMs);
     if (key) rc = sqlite3_key(db, key->data(), static_cast<int>(key->size()));
   }
@@ -122,20 +74,45 @@ sqlite3* connect(const fs::path& file, const std::string* key, bool writable, in
   return db;
 }
 
+/// Tries each key in turn on an encrypted file; nullptr (usedKey untouched) when none fits.
+sqlite3* connectWithKeys(const fs::path& file, const std::string& label, const std::vector<std::string>& keys,
+                         bool writable, const std::string*& usedKey) {
+  for (const auto& key : keys) {
+    if (key.empty()) continue;
+    int rc = SQLITE_OK;
+    if (sqlite3* db = connect(file, &key, writable, rc)) {
+      usedKey = &key;
+      return db;
+    }
+    if (isBusy(rc)) tableFailure(TableProblem::Locked, label);
+  }
+  return nullptr;
+}
+
 std::string tempNameFor(const fs::path& file, const char* what) {
   return "." + file.filename().string() + "." + std::to_string(::getpid()) + "." + what;
 }
 
-void checkNewFields(const std::vector<FieldDef>& fields, const std::string& label) {
-  if (fields.empty()) fail(err::peInvalidParameter, "A table needs at least one field: " + label);
-  std::set<std::string> seen;
-  for (const auto& f : fields) {
-    if (f.name.empty() || f.name.find('\0') != std::string::npos)
-      fail(err::peInvalidParameter, "A field name is blank or malformed in table " + label);
-    // The host tells field names apart whatever their case.
-    if (!seen.insert(upperCase(f.name)).second)
-      fail(err::peInvalidParameter, "The field \"" + f.name + "\" appears twice in table " + label);
-  }
+/// The records of a snapshot put in key order: by the key fields' texts, compared as plain
+/// character codes (std::string compares its chars as unsigned, as SQLite's BINARY does); equal
+/// keys keep the order they came in. The cursor's binary search relies on exactly this order.
+void sortByKey(TableSnapshot& snap, const std::vector<std::size_t>& key) {
+  const std::size_t n = snap.records(), width = snap.fields.size();
+  if (key.empty() || n < 2) return;
+  std::vector<std::size_t> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    for (std::size_t k : key) {
+      const int c = snap.cell(a, k).compare(snap.cell(b, k));
+      if (c != 0) return c < 0;
+    }
+    return false;
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(snap.cells.size());
+  for (std::size_t r : order)
+    for (std::size_t f = 0; f < width; ++f) sorted.push_back(std::move(snap.cells[r * width + f]));
+  snap.cells = std::move(sorted);
 }
 
 }  // namespace
@@ -153,7 +130,7 @@ TableFile::TableFile(TableFile&& o) noexcept
     : db_(o.db_),
       file_(std::move(o.file_)),
       label_(std::move(o.label_)),
-      fields_(std::move(o.fields_)),
+      layout_(std::move(o.layout_)),
       key_(std::move(o.key_)) {
   o.db_ = nullptr;
 }
@@ -163,56 +140,35 @@ TableFile::~TableFile() { sqlite3_close(db_); }
 TableFile TableFile::open(const fs::path& file, const std::string& label, const std::vector<std::string>& keys,
                           bool writable) {
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) tableFailure(err::peTableOpen, kMissing, label);
+  if (!fs::is_regular_file(file, ec)) tableFailure(problemOf(ec), label);
   int rc = SQLITE_OK;
   sqlite3* db = nullptr;
   const std::string* usedKey = nullptr;
   switch (lookAt(file)) {
+    case Looks::Unreadable:
+      tableFailure(TableProblem::Unreadable, label);
     case Looks::Garbage:
-      tableFailure(err::peTableOpen, kDamaged, label);
+      tableFailure(TableProblem::Damaged, label);
     case Looks::Plain:
       db = connect(file, nullptr, writable, rc);
-      if (!db) tableFailure(err::peTableOpen, isBusy(rc) ? kLocked : kDamaged, label);
+      if (!db) tableFailure(problemOf(rc, false), label);
       break;
     case Looks::Opaque:
-      for (const auto& key : keys) {
-        if (key.empty()) continue;
-        db = connect(file, &key, writable, rc);
-        if (db) {
-          usedKey = &key;
-          break;
-        }
-        if (isBusy(rc)) tableFailure(err::peTableOpen, kLocked, label);
-      }
-      if (!db) tableFailure(err::pePassword, kPassword, label);
+      db = connectWithKeys(file, label, keys, writable, usedKey);
+      if (!db) tableFailure(TableProblem::Password, label);
       break;
   }
   TableFile t(db, file, label);
   if (usedKey) t.key_ = *usedKey;
-  t.loadFields();
+  t.layout_ = readLayout(db, file.stem().string(), label);
   return t;
 }
 
-void TableFile::loadFields() {
-  Statement s(db_, "SELECT name, iskey FROM fields ORDER BY pos");
-  if (!s.prepared()) failWith(s.rc(), nullptr);
-  int rc;
-  while ((rc = s.step()) == SQLITE_ROW) fields_.push_back({s.text(0), s.integer(1) != 0});
-  if (rc != SQLITE_DONE) failWith(rc, nullptr);
-  if (fields_.empty()) tableFailure(err::peTableOpen, kDamaged, label_);
-  Statement records(db_, "SELECT " + columnList(fields_.size()) + " FROM records LIMIT 0");
-  if (!records.prepared()) failWith(records.rc(), nullptr);
-}
-
-void TableFile::failWith(int rc, const char* writing) const {
-  if (isBusy(rc)) tableFailure(err::peTableOpen, kLocked, label_);
-  if (writing) tableFailure(err::peWrite, writing, label_);
-  tableFailure(err::peTableOpen, kDamaged, label_);
-}
+void TableFile::failWith(int rc, bool writing) const { tableFailure(problemOf(rc, writing), label_); }
 
 void TableFile::exec(const char* sql) {
   int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) failWith(rc, kUnwritable);
+  if (rc != SQLITE_OK) failWith(rc, true);
 }
 
 void TableFile::create(const fs::path& file, const std::string& label, const std::vector<FieldDef>& fields) {
@@ -220,82 +176,52 @@ void TableFile::create(const fs::path& file, const std::string& label, const std
   fs::path temp = file.parent_path() / tempNameFor(file, "new");
   std::error_code ec;
   fs::remove(temp, ec);
-
-  std::string records = "CREATE TABLE records(seq INTEGER PRIMARY KEY";
-  std::string keyColumns;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    records += "," + column(i) + " TEXT NOT NULL DEFAULT ''";
-    if (fields[i].key) keyColumns += column(i) + ",";
-  }
-  records += ")";
-
   sqlite3* db = nullptr;
   bool ok = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-  auto run = [&](const std::string& sql) {
-    ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-  };
-  run("BEGIN");
-  run("CREATE TABLE fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, iskey INTEGER NOT NULL)");
-  run(records);
-  if (!keyColumns.empty()) run("CREATE INDEX records_key ON records(" + keyColumns + "seq)");
-  if (ok) {
-    Statement ins(db, "INSERT INTO fields(pos, name, iskey) VALUES(?,?,?)");
-    for (std::size_t i = 0; ok && i < fields.size(); ++i) {
-      ins.bind(1, static_cast<long long>(i + 1));
-      ins.bind(2, fields[i].name);
-      ins.bind(3, fields[i].key ? 1LL : 0LL);
-      ok = ins.step() == SQLITE_DONE;
-      ins.reset();
-    }
-  }
-  run("COMMIT");
+  const std::string sql = createStatement(file.stem().string(), fields);
+  ok = ok && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
   ok = sqlite3_close(db) == SQLITE_OK && ok;
   if (ok) fs::rename(temp, file, ec);
   if (!ok || ec) {
     fs::remove(temp, ec);
-    tableFailure(err::peWrite, kUnwritable, label);
+    tableFailure(TableProblem::Unwritable, label);
   }
 }
 
 TableSnapshot TableFile::read() {
   TableSnapshot snap;
-  snap.fields = fields_;
-  std::string order;
-  for (std::size_t i = 0; i < fields_.size(); ++i) {
-    if (!fields_[i].key) continue;
-    if (snap.firstKey < 0) snap.firstKey = static_cast<int>(i);
-    order += column(i) + " COLLATE BINARY,";
-  }
-  Statement s(db_, "SELECT " + columnList(fields_.size()) + " FROM records ORDER BY " + order + "seq");
-  if (!s.prepared()) failWith(s.rc(), nullptr);
-  int rc;
-  const int n = static_cast<int>(fields_.size());
-  while ((rc = s.step()) == SQLITE_ROW)
+  snap.fields = layout_.fields;
+  if (!layout_.key.empty()) snap.firstKey = static_cast<int>(layout_.key.front());
+  Statement s(db_, layout_.selectAll());
+  if (!s.prepared()) failWith(s.rc(), false);
+  const int n = static_cast<int>(snap.fields.size());
+  while (s.step() == SQLITE_ROW)
     for (int i = 0; i < n; ++i) snap.cells.push_back(s.text(i));
-  if (rc != SQLITE_DONE) failWith(rc, nullptr);
+  if (s.rc() != SQLITE_DONE) failWith(s.rc(), false);
+  sortByKey(snap, layout_.key);
   return snap;
 }
 
 long TableFile::count() {
-  Statement s(db_, "SELECT count(*) FROM records");
-  if (!s.prepared() || s.step() != SQLITE_ROW) failWith(s.rc(), nullptr);
+  Statement s(db_, layout_.countAll());
+  if (!s.prepared() || s.step() != SQLITE_ROW) failWith(s.rc(), false);
   return static_cast<long>(s.integer(0));
 }
 
 void TableFile::checkArity(std::size_t n) const {
-  if (n != fields_.size())
-    fail(err::peInvalidParameter, "Table " + label_ + " has " + std::to_string(fields_.size()) +
-                                      " fields, the record " + std::to_string(n));
+  const std::size_t want = layout_.fields.size();
+  if (n != want)
+    fail(err::peInvalidParameter,
+         "Table " + label_ + " has " + std::to_string(want) + " fields, the record " + std::to_string(n));
 }
 
 void TableFile::insertAll(const std::vector<std::vector<std::string>>& records) {
   for (const auto& r : records) checkArity(r.size());
-  Statement s(db_, "INSERT INTO records(" + columnList(fields_.size()) + ") VALUES(" +
-                       placeholders(fields_.size()) + ")");
-  if (!s.prepared()) failWith(s.rc(), kUnwritable);
+  Statement s(db_, layout_.insert());
+  if (!s.prepared()) failWith(s.rc(), true);
   for (const auto& r : records) {
     for (std::size_t i = 0; i < r.size(); ++i) s.bind(static_cast<int>(i + 1), r[i]);
-    if (s.step() != SQLITE_DONE) failWith(s.rc(), kUnwritable);
+    if (s.step() != SQLITE_DONE) failWith(s.rc(), true);
     s.reset();
   }
 }
@@ -323,10 +249,10 @@ void TableFile::replaceFirst(const std::string& first, const std::vector<std::st
   record.insert(record.end(), rest.begin(), rest.end());
   checkArity(record.size());
   transaction([&] {
-    Statement del(db_, "DELETE FROM records WHERE c1 = ?");
-    if (!del.prepared()) failWith(del.rc(), kUnwritable);
+    Statement del(db_, layout_.deleteByFirst());
+    if (!del.prepared()) failWith(del.rc(), true);
     del.bind(1, first);
-    if (del.step() != SQLITE_DONE) failWith(del.rc(), kUnwritable);
+    if (del.step() != SQLITE_DONE) failWith(del.rc(), true);
     insertAll({record});
   });
 }
@@ -354,7 +280,7 @@ void TableFile::rewriteEncrypted(const std::string& key) {
   if (ok) fs::rename(temp, file_, ec);
   if (!ok || ec) {
     fs::remove(temp, ec);
-    tableFailure(err::peWrite, kUnwritable, label_);
+    tableFailure(TableProblem::Unwritable, label_);
   }
 }
 

@@ -1,22 +1,17 @@
 // One table file: a SQLite database (SQLCipher when the table is protected) holding the
-// table's fields and records.
+// table's fields and records, in the ordinary layout or the earlier one (TableLayout.h).
 //
-// Inside the file:
-//   fields(pos, name, iskey)           the fields in order; iskey marks the key fields
-//   records(seq, c1, c2, ...)          one column per field, by position; seq keeps the order
-//                                      in which records were added
-//   records_key                        an index on the key columns, then seq
-// Columns go by position rather than by field name, so no name a developer gives a field
-// ever appears in SQL; values are always bound.
+// Names from the file or the developer reach SQL only quoted; values are always bound.
 //
-// Every failure is a DataFailure whose text names the table by the label it was opened with
-// (the name as the caller gave it), never by its full path and never by a password.
+// Every failure is a DataFailure made by tableFailure (TableFailure.h): its code and text say
+// which problem it is and name the table by the label it was opened with.
 #pragma once
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "desktop/data/DataStore.h"
+#include "desktop/data/TableLayout.h"
 
 struct sqlite3;
 
@@ -26,7 +21,7 @@ namespace deskside::data {
 struct TableSnapshot {
   std::vector<FieldDef> fields;
   std::vector<std::string> cells;  ///< record after record, fields.size() cells each
-  int firstKey = -1;               ///< index of the first key field; -1 for a table without key
+  int firstKey = -1;               ///< index of the key's first field; -1 for a table without key
 
   std::size_t records() const { return fields.empty() ? 0 : cells.size() / fields.size(); }
   const std::string& cell(std::size_t record, std::size_t field) const {
@@ -39,13 +34,13 @@ struct TableSnapshot {
 class TableFile {
  public:
   /// Opens an existing table. A plain file is opened as it is; any other is tried under each
-  /// key in turn. Fails with peTableOpen for a missing, damaged or locked file and with
-  /// pePassword when the file is encrypted and no key fits.
+  /// key in turn. Fails with Missing, Unreadable, Damaged, Several, Locked, or Password when the
+  /// file is encrypted and no key fits.
   static TableFile open(const std::filesystem::path& file, const std::string& label,
                         const std::vector<std::string>& keys, bool writable);
-  /// Writes an empty table with these fields into a temporary file and renames it over file.
-  /// Fails with peInvalidParameter for no fields, a blank or repeated field name, and with
-  /// peWrite when the directory cannot be written.
+  /// Writes an empty table with these fields, in the ordinary layout, into a temporary file and
+  /// renames it over file. Fails as checkNewFields does, and with Unwritable when the directory
+  /// cannot be written.
   static void create(const std::filesystem::path& file, const std::string& label,
                      const std::vector<FieldDef>& fields);
 
@@ -53,14 +48,15 @@ class TableFile {
   TableFile& operator=(TableFile&&) = delete;
   ~TableFile();
 
-  const std::vector<FieldDef>& fields() const { return fields_; }
+  const std::vector<FieldDef>& fields() const { return layout_.fields; }
   /// The key that opened the file; empty for a plain one.
   const std::string& key() const { return key_; }
   TableSnapshot read();
   long count();
   /// Fails with peInvalidParameter when the number of values is not the number of fields.
   void append(const std::vector<std::string>& values);
-  /// Appends every record or, when one fails, none.
+  /// Appends every record or, when one fails, none. A record whose key is taken fails with
+  /// KeyTaken.
   void appendAll(const std::vector<std::vector<std::string>>& records);
   /// Deletes the records whose first field is first and appends (first, rest...), at once.
   void replaceFirst(const std::string& first, const std::vector<std::string>& rest);
@@ -70,19 +66,18 @@ class TableFile {
 
  private:
   TableFile(sqlite3* db, std::filesystem::path file, std::string label);
-  void loadFields();
   void checkArity(std::size_t n) const;
   void insertAll(const std::vector<std::vector<std::string>>& records);
   void exec(const char* sql);
   /// Runs body in one write transaction, rolled back when body fails.
   template <class F>
   void transaction(F&& body);
-  [[noreturn]] void failWith(int rc, const char* writing) const;
+  [[noreturn]] void failWith(int rc, bool writing) const;
 
   sqlite3* db_ = nullptr;
   std::filesystem::path file_;
   std::string label_;
-  std::vector<FieldDef> fields_;
+  TableLayout layout_;
   std::string key_;
 };
 

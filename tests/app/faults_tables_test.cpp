@@ -74,9 +74,9 @@ TEST_F(TableFaults, UnreadableTablesShowTheErrorStackAndTheInspectorGoesOn) {
     if (f == "lock") {
       const std::string file = (other.options().propDir / (std::string(c.table).substr(6))).string();
       ASSERT_EQ(sqlite3_open(file.c_str(), &locker), SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(locker, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM records;", nullptr,
-                             nullptr, nullptr),
-                SQLITE_OK);
+      const std::string hold = "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM \"" +
+                               std::filesystem::path(file).stem().string() + "\";";
+      ASSERT_EQ(sqlite3_exec(locker, hold.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
     }
     other.openTool(kInsp, app::makeTool(kInsp));
     other.wait(1000);
@@ -160,8 +160,9 @@ TEST_F(TableFaults, AFullDiskLeavesNoHalfWrittenCatalogue) {
   EXPECT_EQ(records(":PROP:UICLASS.DB"), long(desk.model().classes().size()));
 }
 
-// Bindlet clicks a table that another program holds locked: the box of a table that cannot
-// be read, empty field lists, and the table whole again once the other program lets go.
+// Bindlet clicks a table that another program holds locked: the host's error saying so (not the
+// box of a corrupt or encrypted table), empty field lists, and the table whole again once the
+// other program lets go.
 TEST(TableFaultsBindlet, ALockedTableGivesTheBoxAndIsWholeAfterwards) {
   testing::TempDir d;
   Desktop desk(testing::testOptions(d));
@@ -169,7 +170,7 @@ TEST(TableFaultsBindlet, ALockedTableGivesTheBoxAndIsWholeAfterwards) {
   desk.data().appendRecord(":WORK:CUSTOMER", {"1", "Ada"});
   sqlite3* locker = nullptr;
   ASSERT_EQ(sqlite3_open((desk.options().workDir / "CUSTOMER.DB").c_str(), &locker), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(locker, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM records;", nullptr,
+  ASSERT_EQ(sqlite3_exec(locker, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; DELETE FROM CUSTOMER;", nullptr,
                          nullptr, nullptr),
             SQLITE_OK);
   desk.openDocument("form", "Orders");
@@ -177,7 +178,9 @@ TEST(TableFaultsBindlet, ALockedTableGivesTheBoxAndIsWholeAfterwards) {
   desk.wait(500);
   desk.click("BIND800", "fileField", 1, false, false);
   ASSERT_FALSE(desk.dialogs().empty());
-  EXPECT_EQ(desk.dialogs().back().title, "Can't list fields");
+  EXPECT_EQ(desk.dialogs().back().kind, "error");
+  EXPECT_EQ(desk.dialogs().back().text.rfind("Table is locked by another program: :WORK:", 0), 0u)
+      << desk.dialogs().back().text;
   Window& w = desk.window("BIND800");
   EXPECT_TRUE(desk.listOf(w, desk.object(w, "sourceField"))->items.empty());
   for (auto& dlg : desk.dialogs()) EXPECT_FALSE(dlg.escaped) << dlg.text;

@@ -3,21 +3,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "desktop/Desktop.h"
 #include "desktop/windows/FormFile.h"
 #include "frame/HostError.h"
+#include "tests/fuzz/FuzzDir.h"
 
 using namespace deskside;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::filesystem::path file = [] {
-    std::random_device rd;
-    auto p = std::filesystem::temp_directory_path() / ("deskside-fuzz-form-" + std::to_string(rd()));
-    std::filesystem::create_directories(p);
-    return p / "f.form.json";
-  }();
+  static const std::filesystem::path file = fuzz::ownDir("form") / "f.form.json";
   static Desktop desk{DesktopOptions{}};
   {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -7,6 +7,7 @@
 #include "desktop/data/DataStore.h"
 #include "frame/ToolFrame.h"
 #include "frame/HostError.h"
+#include "tests/fuzz/FuzzDir.h"
 
 using namespace deskside;
 
@@ -27,11 +28,7 @@ class Frame : public ToolFrame {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::filesystem::path dir = [] {
-    auto p = std::filesystem::temp_directory_path() / "deskside-fuzz-settings";
-    std::filesystem::create_directories(p);
-    return p;
-  }();
+  const std::filesystem::path& dir = fuzz::ownDir("settings");
   if (size > 2048) return 0;
   DesktopOptions o;
   o.propDir = dir;

@@ -1,6 +1,7 @@
 // `deskside bind`: field objects of a form file bound by Bindlet in a headless desktop, with the
 // same result as the tool gives on the desktop; its line, its errors and its exit status.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <fstream>
@@ -11,6 +12,7 @@
 #include "desktop/data/DataStore.h"
 #include "desktop/windows/FormFile.h"
 #include "tests/support/DesktopFixture.h"
+#include "tests/support/PermissionsHonoured.h"
 
 namespace deskside {
 namespace {
@@ -223,6 +225,63 @@ TEST_F(BindCommandTest, AnUnwritableOutputIsReported) {
   EXPECT_EQ(bind(o), 1);
   EXPECT_NE(err.str().find("its result cannot be saved: "), std::string::npos) << err.str();
   EXPECT_EQ(out.str(), "");
+}
+
+// A table made by another program as an ordinary SQLite table (one table, a primary key) binds.
+TEST_F(BindCommandTest, AnOrdinarySqliteTableMadeElsewhereBinds) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((tables() / "CLIENTS.DB").c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE clients (id INTEGER PRIMARY KEY, name TEXT, city TEXT)", nullptr, nullptr,
+                         nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  const fs::path form = ordersForm();
+  app::BindOptions o = binding(form, {"name", "city"}, {"f1", "f2"});
+  o.table = ":MINE:CLIENTS.DB";
+  o.addToDataModel = true;
+  o.output = file("out.json");
+  ASSERT_EQ(bind(o), 0) << err.str();
+  EXPECT_EQ(bindingsIn(file("out.json"), {"f1", "f2"}), (Lines{":MINE:CLIENTS.DB/name", ":MINE:CLIENTS.DB/city"}));
+}
+
+// A directory that cannot be listed and a table that cannot be read are told as such, not as an
+// alias without tables or a corrupt table.
+TEST_F(BindCommandTest, WhatMayNotBeReadIsToldAsSuch) {
+  struct Case {
+    const char* what;
+    fs::path path;
+    fs::perms mode;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"directory", tables(), fs::perms::owner_exec,
+       "listing the tables of the alias MINE, Bindlet said \"Error: The directory of alias :MINE: cannot be read, "
+       "permission denied (give read permission on it, or point the alias at another directory)\""},
+      {"table", tables() / "CUSTOMER.DB", fs::perms::owner_write,
+       "listing the fields of :MINE:CUSTOMER.DB, Bindlet said \"Error: Table cannot be read, permission denied: "
+       ":MINE:CUSTOMER.DB (give read permission on the file and its directory, or ask their owner to)\""},
+  };
+  const fs::path form = ordersForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app::BindOptions o = binding(form, {"Name"}, {"f1"});
+    o.output = file("out.json");
+    const fs::perms before = fs::status(c.path).permissions();
+    fs::permissions(c.path, c.mode);
+    int status = 0;
+    {
+      testing::PermissionsHonoured honoured;
+      if (!honoured.holds()) {
+        fs::permissions(c.path, before);
+        GTEST_SKIP() << "permissions cannot be made to hold here";
+      }
+      status = bind(o);
+    }
+    fs::permissions(c.path, before);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(err.str().find(c.says), std::string::npos) << err.str();
+    EXPECT_FALSE(fs::exists(file("out.json")));
+  }
 }
 
 // Every wrong name or option is named, with bad usage (2) told from a failed check (1); the form
