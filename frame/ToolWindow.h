@@ -50,6 +50,11 @@ struct ToolLayout {
   long width = 0, height = 0;          ///< the window's client area
   long pageWidth = 0, pageHeight = 0;  ///< FirstPage#PAGE
   bool dialog = true;                  ///< a dialog form, never among the desktop windows
+  /// The font of the window's objects. Tool windows are laid out for the host's dialog font,
+  /// eight points high: their labels' boxes are one such line tall, too small for the ten
+  /// points a new object of a form gets.
+  std::string typeface = "MS Sans Serif";
+  long pointSize = 8;
   std::vector<LayoutObject> objects;   ///< containers before their contents
 
   /// A dialog form titled title whose page fills its client area of width x height twips.

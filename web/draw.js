@@ -20,9 +20,27 @@ const Draw = (() => {
     return e;
   }
 
+  // The host's typefaces and the faces of Debian's fonts-liberation that share their widths,
+  // so that a text takes the room on the page it takes on the host and fits its box as there.
+  const METRIC_FACES = [
+    [/^arial narrow\b/, 'Liberation Sans Narrow'],
+    [/^(arial|helvetica|ms sans serif|microsoft sans serif|small fonts|system|swiss)\b/, 'Liberation Sans'],
+    [/^(times new roman|times|tms rmn|ms serif|roman|dutch)\b/, 'Liberation Serif'],
+  ];
+
+  /** The CSS font families for a host typeface: its metric twin first, then the face itself. */
+  function fontFamily(face, fixed) {
+    const f = face.toLowerCase();
+    const twin = fixed ? ['Liberation Mono'] : METRIC_FACES.filter(([re]) => re.test(f)).map(([, name]) => name);
+    const generic = fixed ? 'monospace' : 'sans-serif';
+    // A face of no known twin is asked for by its own name; a machine that has it draws it.
+    const names = twin.length ? [twin[0], face] : [face, fixed ? 'Liberation Mono' : 'Liberation Sans'];
+    return `${names.map((n) => `"${n.replace(/["\\]/g, '')}"`).join(', ')}, ${generic}`;
+  }
+
   function fontOf(o, e) {
     if (!o.font) return;
-    e.style.fontFamily = `"${o.font.family}", ${o.font.fixed ? 'monospace' : 'Arial, sans-serif'}`;
+    e.style.fontFamily = fontFamily(o.font.family, o.font.fixed);
     e.style.fontSize = `${o.font.px}px`;
     e.style.color = o.font.color === 'none' ? '' : o.font.color;
     e.style.fontWeight = o.font.bold ? 'bold' : '';
@@ -49,25 +67,34 @@ const Draw = (() => {
     groove: ['#808080', '#ffffff', '#ffffff', '#808080'],
   };
 
-  function frameOf(o, e) {
+  /** Draws the frame; returns how wide its top line is, in pixels (0 for none). */
+  function frameLines(o, e) {
     e.style.border = '';
     e.style.boxShadow = '';
-    if (o.stroke === 'none') return;
+    if (o.stroke === 'none') return 0;
     const t = TONES[o.frame];
     if (t) {
       e.style.border = '1px solid';
       e.style.borderColor = `${t[0]} ${t[1]} ${t[1]} ${t[0]}`;
       e.style.boxShadow = `inset 1px 1px 0 ${t[2]}, inset -1px -1px 0 ${t[3]}`;
-      return;
+      return 1;
     }
     const width = Math.max(1, Math.round(o.strokePx));
     if (o.frame === 'double') {
       e.style.border = `${Math.max(3, width * 3)}px double ${o.stroke}`;
-      return;
+      return Math.max(3, width * 3);
     }
     const style = o.dash === '1 2' ? 'dotted' : o.dash ? 'dashed' : 'solid';
     e.style.border = `${width}px ${style} ${o.stroke}`;
     if (o.frame === 'shadow') e.style.boxShadow = '3px 3px 0 #808080';
+    return width;
+  }
+
+  // A text's line starts at the top of its box, under a frame line of one pixel, as the host
+  // draws it: the top of a line is the font's leading, with no ink in it, so a label in a box
+  // one line of its font tall keeps all its letters clear of the frame.
+  function frameOf(o, e) {
+    e.style.setProperty('--frame-top', `${Math.min(1, frameLines(o, e))}px`);
   }
 
   function paintOf(o, e) {
@@ -308,6 +335,14 @@ const Draw = (() => {
     client.style.height = `${px(win.client[1])}px`;
   }
 
+  /**
+   * An object's layer: those inside a container above it. A tool window's label that sits on
+   * the top edge of a box is its caption, drawn over the box's frame as a group box's is.
+   */
+  function layer(win, o) {
+    return 2 * (o.depth + 1) + (win.deliverable && o.cls === 'Text' ? 1 : 0);
+  }
+
   /** The window's objects, each element kept from the last snapshot or made. */
   function drawObjects(win, client, ctx) {
     const design = isDesign(win);
@@ -325,7 +360,7 @@ const Draw = (() => {
       e.dataset.full = o.full;
       e.dataset.cls = o.cls;
       if (o.kind) e.dataset.kind = o.kind;
-      e.style.zIndex = String(o.depth + 1);
+      e.style.zIndex = String(layer(win, o));
       updateObject(win, o, design, e, ctx);
     }
     for (const e of [...client.querySelectorAll(':scope > .obj')]) if (!keep.has(e.dataset.id)) e.remove();
@@ -360,5 +395,5 @@ const Draw = (() => {
     for (const w of [...root.querySelectorAll(':scope > .win')]) if (!seen.has(w.dataset.id)) w.remove();
   }
 
-  return { render, isDesign, px, TWIPS };
+  return { render, isDesign, px, TWIPS, fontFamily };
 })();

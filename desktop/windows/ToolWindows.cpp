@@ -43,6 +43,13 @@ void placeObject(Object& o, const LayoutObject& lo) {
   if (!lo.displayFormat.empty()) o.props["Format.NumberFormat"] = Value{lo.displayFormat};
 }
 
+/// A tool window is laid out for its own font: every object that has a font takes it.
+void windowFont(Object& o, const ToolLayout& layout) {
+  if (!o.classDef || !o.classDef->find("Font.Typeface")) return;
+  o.props["Font.Typeface"] = Value{layout.typeface};
+  o.props["Font.Size"] = Value{std::int64_t{layout.pointSize}};
+}
+
 bool hasList(const LayoutObject& lo) {
   return lo.cls == "Field" && (lo.kind == FieldKind::list || lo.kind == FieldKind::dropDown);
 }
@@ -58,10 +65,12 @@ void Desktop::buildToolWindow(Window& w, const ToolWindow& tw) {
     const ObjId parent = lo.container.empty() ? page : objectByName(w.id, lo.container);
     const ObjId id = newObject(w, lo.cls, lo.name, parent);
     placeObject(w.objects.at(id), lo);
+    windowFont(w.objects.at(id), tw.layout);
     if (!hasList(lo)) continue;
     Object& list = w.objects.at(newObject(w, "List", lo.listName, id));
     list.props["Position"] = Point{lo.listX, lo.listY};
     list.props["Size"] = Point{lo.listW ? lo.listW : lo.w - 30, lo.listH ? lo.listH : lo.h - 30};
+    windowFont(list, tw.layout);
   }
 }
 

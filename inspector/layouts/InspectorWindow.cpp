@@ -46,6 +46,8 @@ InspectorWindow buildInspectorWindow(const InspectorPlaces& p) {
   l.height = p.height;
   l.pageWidth = p.pageWidth;
   l.pageHeight = p.pageHeight;
+  // The font table's last face is the one the window's objects are drawn in.
+  if (!p.fontTable.empty()) l.typeface = p.fontTable.back();
 
   Builder b(l);
   b.add("currentObject#TEXT", "Text", "", p.currentObject);

@@ -45,6 +45,31 @@ TEST_F(DesktopTest, PreFilterThenObjectThenDefaultThenPostedAction) {
   EXPECT_EQ(log, (std::vector<std::string>{"form pre button1", "button", "default", "action 1"}));
 }
 
+// A tool window is laid out for its own font, which its objects get in place of the one a
+// new object of a form has; objects without a font (a box) stay without one.
+TEST_F(DesktopTest, ToolWindowObjectsTakeTheLayoutsFont) {
+  std::vector<std::string> log;
+  auto tool = std::make_unique<RecordingTool>(&log);
+  tool->extra = [](ToolWindow& w) {
+    w.layout.typeface = "Arial";
+    w.layout.pointSize = 9;
+    w.layout.objects.push_back(LayoutObject::placed("Box", "frame", "", 0, 0, 2000, 1000));
+  };
+  desk.openTool("REC", std::move(tool));
+  desk.openDocument("form", "Orders");
+  desk.addObject("Orders", "Field", "plain", "", {});
+  Form recorder, orders;
+  ASSERT_TRUE(recorder.attach("Recorder"));
+  ASSERT_TRUE(orders.attach("Orders"));
+  for (const char* name : {"field1", "button1"}) {
+    EXPECT_EQ(recorder(name).getPropertyAsString("Font.Typeface"), "Arial") << name;
+    EXPECT_EQ(recorder(name).getPropertyAsString("Font.Size"), "9") << name;
+  }
+  EXPECT_THROW(recorder("frame").getPropertyAsString("Font.Size"), HostError);
+  errorClear();
+  EXPECT_EQ(orders("plain").getPropertyAsString("Font.Size"), "10");
+}
+
 TEST_F(DesktopTest, AttachRefusesWhatIsNoFormAndWhileDrawing) {
   desk.openDocument("form", "Orders");
   desk.openDocument("window", "Table : :WORK:CUSTOMER.DB");
