@@ -2,7 +2,9 @@
 // in line with each snapshot. Its parts, each a file loaded before this one: net.js talks to
 // the server, draw.js draws the windows, menus.js the menu bar and title buttons, pointer.js
 // turns the mouse into the desktop's developer gestures, keys.js the keyboard, dialogs.js
-// shows what waits on the developer (boxes, questions, popups, outside forms, the font dialog).
+// shows what waits on the developer (boxes, questions, popups) with the pickers of the outside
+// forms and the font dialog in files of their own, objecttree.js draws the object selecter,
+// arrange.js places the windows that open and offers Cascade and Tile.
 'use strict';
 
 (() => {
@@ -18,7 +20,8 @@
     gesture: Net.gesture,
     answer: Net.answer,
     toast,
-    windowByTitle: (title) => page.snap && page.snap.desk.windows.find((w) => w.title === title),
+    /** The snapshot's window a gesture names (Draw.nameOf). */
+    windowByName: (name) => page.snap && page.snap.desk.windows.find((w) => Draw.nameOf(w) === name),
     /** The snapshot's window drawn as the element w (a .win). */
     windowOf: (w) => page.snap && page.snap.desk.windows.find((x) => String(x.id) === w.dataset.id),
     /** The snapshot's object of win drawn as the element o (an .obj). */
@@ -32,6 +35,8 @@
     if (!page.snap || !page.snap.desk) return;
     const d = page.snap.desk;
     page.redraw();
+    ObjectTree.render();
+    Arrange.render();
     $('#statusline').textContent = d.status || '\u00a0';
     $('#minimized').hidden = !d.minimized;
     Menus.render();
@@ -82,6 +87,8 @@
   Pointer.wire(page);
   Keys.wire(page);
   Dialogs.wire(page);
+  ObjectTree.wire(page);
+  Arrange.wire(page);
   Net.connect({
     snapshot: (s) => {
       page.snap = s;

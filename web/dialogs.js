@@ -1,12 +1,24 @@
-// What waits on the developer, shown in the page: boxes, questions, the outside forms and the
-// font dialog as a modal dialog, popups as a menu at the pointer. Each is answered through the
-// server; Escape dismisses, and a press outside a popup chooses nothing.
+// What waits on the developer, shown in the page: boxes and questions as a modal dialog, popups
+// as a menu at the pointer, and the outside forms and the font dialog as pickers, each drawn by
+// a file of its own (pickone.js, colours.js, options.js, fonts.js) that registers here. Each is
+// answered through the server; Escape dismisses, and a press outside a popup chooses nothing.
 'use strict';
 
 const Dialogs = (() => {
   let page = null; // the page's shared state (app.js)
   let shownDialog = null; // the id of the dialog on screen
   const $ = (sel) => document.querySelector(sel);
+
+  // What each kind of dialog is called and how it is filled, by kind.
+  const kinds = {};
+
+  /**
+   * Registers the dialog of a kind: title(d) gives its title bar, build(d, box, answer) fills
+   * the box and wires its buttons; answer(words) answers it, answer(null) dismisses it.
+   */
+  function register(kind, { title, build }) {
+    kinds[kind] = { title: title || ((d) => d.title || ''), build };
+  }
 
   /** Shows the dialog the snapshot holds (the outside form, else the first box), or none. */
   function render() {
@@ -25,130 +37,79 @@ const Dialogs = (() => {
     box.replaceChildren();
     box.dataset.kind = d.kind;
     box.dataset.id = String(d.id);
-    const head = document.createElement('h2');
-    head.textContent = dialogTitle(d);
-    box.appendChild(head);
-    (builders[d.kind] || builders.other)(d, box);
+    const kind = kinds[d.kind] || kinds.other;
+    box.appendChild(ui_.el('h2', '', kind.title(d)));
+    kind.build(d, box, (words) => (words === null ? page.answer(d.id, [], true) : page.answer(d.id, words)));
     modal.hidden = false;
-    const first = box.querySelector('input, textarea, button.default, button');
+    const first = box.querySelector('[autofocus], input, textarea, select, button.default, button');
     if (first) first.focus();
   }
 
-  function dialogTitle(d) {
-    if (d.kind === 'error') return d.title || 'Error';
-    if (d.kind === 'pickone') return 'Pick One';
-    if (d.kind === 'colors') return 'Colors';
-    if (d.kind === 'control') return 'Properties Options';
-    if (d.kind === 'font') return 'Font';
-    return d.title || '';
-  }
-
-  function para(box, text, cls = 'text') {
-    const p = document.createElement('p');
-    p.className = cls;
-    p.textContent = text;
-    box.appendChild(p);
-  }
-
-  function buttons(box, list) {
-    const row = document.createElement('div');
-    row.className = 'buttons';
-    list.forEach(([label, fn], i) => {
-      const b = document.createElement('button');
-      b.textContent = label;
-      if (i === 0) b.className = 'default';
-      b.addEventListener('click', fn);
-      row.appendChild(b);
-    });
-    box.appendChild(row);
-  }
-
-  function field(box, label, value) {
-    const row = document.createElement('label');
-    row.className = 'row';
-    const span = document.createElement('span');
-    span.textContent = label;
-    const input = document.createElement('input');
-    input.value = value;
-    input.dataset.label = label;
-    row.append(span, input);
-    box.appendChild(row);
-    return input;
-  }
-
-  const answer = (...args) => page.answer(...args);
-
-  // One builder a kind of dialog: it fills the box and wires the buttons to their answers.
-  const builders = {
-    info(d, box) {
-      para(box, d.text);
-      buttons(box, [['OK', () => answer(d.id, [])]]);
+  /** The small pieces the dialogs are built of. */
+  const ui_ = {
+    el(tag, cls, text) {
+      const e = document.createElement(tag);
+      if (cls) e.className = cls;
+      if (text !== undefined) e.textContent = text;
+      return e;
     },
-    answer(d, box) {
-      para(box, d.text || d.what);
-      buttons(box, [['Yes', () => answer(d.id, ['Yes'])], ['No', () => answer(d.id, ['No'])]]);
+    para(box, text, cls = 'text') {
+      box.appendChild(ui_.el('p', cls, text));
     },
-    pickone(d, box) {
-      const names = d.fields;
-      const list = document.createElement('div');
-      list.className = 'picklist';
-      names.forEach((n, i) => {
-        const b = document.createElement('button');
-        b.textContent = n;
-        b.dataset.pick = String(i + 1);
-        b.addEventListener('click', () => answer(d.id, [String(i + 1)]));
-        list.appendChild(b);
+    /** A row of buttons, [label, onClick] each; the first is the default. Returns them. */
+    buttons(box, list) {
+      const row = ui_.el('div', 'buttons');
+      const made = list.map(([label, fn], i) => {
+        const b = ui_.el('button', i === 0 ? 'default' : '', label);
+        b.type = 'button';
+        b.addEventListener('click', fn);
+        row.appendChild(b);
+        return b;
       });
-      box.appendChild(list);
-      buttons(box, [['Cancel', () => answer(d.id, ['0'])]]);
+      box.appendChild(row);
+      return made;
     },
-    colors(d, box) {
-      const slots = [...d.fields];
-      while (slots.length < 16) slots.push('');
-      const grid = document.createElement('div');
-      grid.className = 'slots';
-      const inputs = slots.map((v, i) => {
-        const input = field(grid, `Slot ${i + 1}`, v);
-        input.dataset.slot = String(i + 1);
-        return input;
-      });
-      box.appendChild(grid);
-      const changed = () => inputs.filter((x, i) => x.value !== slots[i]).map((x) => `${x.dataset.slot}=${x.value}`);
-      buttons(box, [['Save', () => answer(d.id, ['Save', ...changed()])], ['Cancel', () => answer(d.id, ['Cancel'])]]);
-    },
-    control(d, box) {
-      para(box, 'One setting a line, as KEY=VALUE. Nothing given changes nothing.', 'hint');
-      const area = document.createElement('textarea');
-      area.rows = 6;
-      box.appendChild(area);
-      buttons(box, [
-        ['OK', () => answer(d.id, area.value.split('\n').map((l) => l.trim()).filter((l) => l !== ''))],
-        ['Cancel', () => answer(d.id, [])],
-      ]);
-    },
-    font(d, box) {
-      const texts = d.fields;
-      const labels = ['Typeface', 'Size', 'Italic', 'Bold', 'Underline', 'Strikeout'];
-      const inputs = labels.map((l, i) => field(box, l, texts[i] || ''));
-      buttons(box, [['OK', () => answer(d.id, inputs.map((x) => x.value))], ['Cancel', () => answer(d.id, [], true)]]);
-    },
-    other(d, box) {
-      para(box, d.text || d.what);
-      buttons(box, [['Close', () => answer(d.id, [], true)]]);
+    /** A labelled text entry. */
+    field(box, label, value) {
+      const row = ui_.el('label', 'row');
+      const input = document.createElement('input');
+      input.value = value;
+      input.dataset.label = label;
+      row.append(ui_.el('span', '', label), input);
+      box.appendChild(row);
+      return input;
     },
   };
-  builders.stop = builders.info;
-  builders.error = builders.info;
+
+  register('info', {
+    title: (d) => d.title || 'Information',
+    build(d, box, answer) {
+      ui_.para(box, d.text);
+      ui_.buttons(box, [['OK', () => answer([])]]);
+    },
+  });
+  register('stop', kinds.info);
+  register('error', { title: (d) => d.title || 'Error', build: kinds.info.build });
+  register('answer', {
+    build(d, box, answer) {
+      ui_.para(box, d.text || d.what);
+      ui_.buttons(box, [['Yes', () => answer(['Yes'])], ['No', () => answer(['No'])]]);
+    },
+  });
+  register('other', {
+    build(d, box, answer) {
+      ui_.para(box, d.text || d.what);
+      ui_.buttons(box, [['Close', () => answer(null)]]);
+    },
+  });
 
   function showPopup(d) {
     const popup = $('#popup');
     popup.replaceChildren();
     popup.dataset.id = String(d.id);
     for (const entry of d.entries) {
-      const b = document.createElement('button');
-      b.className = 'popup-entry';
-      b.textContent = entry;
-      b.addEventListener('click', () => answer(d.id, [entry]));
+      const b = ui_.el('button', 'popup-entry', entry);
+      b.addEventListener('click', () => page.answer(d.id, [entry]));
       popup.appendChild(b);
     }
     popup.style.left = `${page.pointer.x}px`;
@@ -164,16 +125,16 @@ const Dialogs = (() => {
     page = shared;
     document.addEventListener('pointerdown', (e) => {
       const popup = $('#popup');
-      if (!popup.hidden && !e.target.closest('#popup')) answer(Number(popup.dataset.id), ['none']);
+      if (!popup.hidden && !e.target.closest('#popup')) page.answer(Number(popup.dataset.id), ['none']);
     }, true);
     document.addEventListener('keydown', (e) => {
       if (e.key !== 'Escape') return;
       const popup = $('#popup');
-      if (!popup.hidden) return answer(Number(popup.dataset.id), ['none']);
+      if (!popup.hidden) return page.answer(Number(popup.dataset.id), ['none']);
       const box = $('#dialog');
-      if (!$('#modal').hidden) answer(Number(box.dataset.id), [], true);
+      if (!$('#modal').hidden) page.answer(Number(box.dataset.id), [], true);
     });
   }
 
-  return { wire, render };
+  return { wire, render, register, ui: ui_ };
 })();

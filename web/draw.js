@@ -8,6 +8,12 @@ const Draw = (() => {
   const TWIPS = 15; // twips per pixel
   const px = (t) => t / TWIPS;
 
+  /**
+   * The name a gesture takes a window by: a tool's deliverable (the inspector's three layouts
+   * share one title), any other window's title.
+   */
+  const nameOf = (win) => win.deliverable || win.title;
+
   /** Whether objects of this window are edited as a design (selected, dragged). */
   function isDesign(win) {
     return !win.deliverable && (win.kind === 'form' || win.kind === 'report') && win.mode === 'design';
@@ -20,27 +26,9 @@ const Draw = (() => {
     return e;
   }
 
-  // The host's typefaces and the faces of Debian's fonts-liberation that share their widths,
-  // so that a text takes the room on the page it takes on the host and fits its box as there.
-  const METRIC_FACES = [
-    [/^arial narrow\b/, 'Liberation Sans Narrow'],
-    [/^(arial|helvetica|ms sans serif|microsoft sans serif|small fonts|system|swiss)\b/, 'Liberation Sans'],
-    [/^(times new roman|times|tms rmn|ms serif|roman|dutch)\b/, 'Liberation Serif'],
-  ];
-
-  /** The CSS font families for a host typeface: its metric twin first, then the face itself. */
-  function fontFamily(face, fixed) {
-    const f = face.toLowerCase();
-    const twin = fixed ? ['Liberation Mono'] : METRIC_FACES.filter(([re]) => re.test(f)).map(([, name]) => name);
-    const generic = fixed ? 'monospace' : 'sans-serif';
-    // A face of no known twin is asked for by its own name; a machine that has it draws it.
-    const names = twin.length ? [twin[0], face] : [face, fixed ? 'Liberation Mono' : 'Liberation Sans'];
-    return `${names.map((n) => `"${n.replace(/["\\]/g, '')}"`).join(', ')}, ${generic}`;
-  }
-
   function fontOf(o, e) {
     if (!o.font) return;
-    e.style.fontFamily = fontFamily(o.font.family, o.font.fixed);
+    e.style.fontFamily = Faces.family(o.font.family, o.font.fixed);
     e.style.fontSize = `${o.font.px}px`;
     e.style.color = o.font.color === 'none' ? '' : o.font.color;
     e.style.fontWeight = o.font.bold ? 'bold' : '';
@@ -167,7 +155,7 @@ const Draw = (() => {
       if (!lines.includes(o.text)) sel.appendChild(new Option(o.text, o.text));
       for (const l of lines) sel.appendChild(new Option(l, l));
       sel.value = o.text;
-      sel.addEventListener('change', () => ctx.gesture({ op: 'choose', title: win.title, obj: o.full, value: sel.value }));
+      sel.addEventListener('change', () => ctx.gesture({ op: 'choose', title: nameOf(win), obj: o.full, value: sel.value }));
       e.appendChild(sel);
       return;
     }
@@ -182,7 +170,7 @@ const Draw = (() => {
         input.disabled = design;
         input.addEventListener('change', () => {
           const value = o.kind === 'radio' ? label : (input.checked ? 'True' : 'False');
-          ctx.gesture({ op: 'choose', title: win.title, obj: o.full, value });
+          ctx.gesture({ op: 'choose', title: nameOf(win), obj: o.full, value });
         });
         row.append(input, el('span', '', label));
         e.appendChild(row);
@@ -199,15 +187,24 @@ const Draw = (() => {
       e.appendChild(input);
       return;
     }
+    const picture = Pictures.of(win, o);
     if (o.cls === 'Button') {
-      const b = el('button', 'label', o.text || '\u25a3');
+      const b = el('button', 'label', picture ? undefined : o.text);
       b.tabIndex = -1;
-      if (!o.text) b.title = o.name;
+      if (picture) {
+        b.classList.add('picture');
+        b.appendChild(Pictures.element(picture[0]));
+        b.title = picture[1];
+      } else if (!o.text) b.title = o.name;
       e.appendChild(b);
       return;
     }
     if (o.cls === 'Bitmap') {
-      e.appendChild(el('span', 'picture', o.text || o.name.replace(/Graphic$/, '')));
+      if (picture) {
+        const p = Pictures.element(picture[0]);
+        e.title = picture[1];
+        e.appendChild(p);
+      } else e.appendChild(el('span', 'picture', o.text || o.name.replace(/Graphic$/, '')));
       return;
     }
     if (o.cls === 'Line') {
@@ -311,6 +308,13 @@ const Draw = (() => {
     return w;
   }
 
+  /**
+   * Whether a window is shown as one of the page's dialogs instead (dialogs.js): an outside
+   * form that waits on the developer has an empty window of its own. The object selecter,
+   * which waits on nobody, is drawn as a window (objecttree.js).
+   */
+  const asDialog = (win) => win.kind === 'outside' && win.title !== 'Object Selecter';
+
   /** The window's frame: its place, its order, its title bar, its client area's size. */
   function placeWindow(desk, win, i, w, ctx) {
     w.dataset.title = win.title;
@@ -320,7 +324,7 @@ const Draw = (() => {
     w.classList.toggle('tool', !!win.deliverable);
     w.classList.toggle('design', isDesign(win));
     w.classList.toggle('front', i === 0);
-    w.style.display = win.visible && !desk.minimized ? '' : 'none';
+    w.style.display = win.visible && !desk.minimized && !asDialog(win) ? '' : 'none';
     w.style.zIndex = String(desk.windows.length - i);
     if (!w.classList.contains('dragging')) {
       w.style.left = `${px(win.place[0])}px`;
@@ -395,5 +399,5 @@ const Draw = (() => {
     for (const w of [...root.querySelectorAll(':scope > .win')]) if (!seen.has(w.dataset.id)) w.remove();
   }
 
-  return { render, isDesign, px, TWIPS, fontFamily };
+  return { render, isDesign, nameOf, asDialog, px, TWIPS };
 })();

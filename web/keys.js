@@ -21,13 +21,13 @@ const Keys = (() => {
   function wireInput(win, o, input) {
     const commit = (moveOn) => {
       if (input.value === input.dataset.sent && !moveOn) return;
-      const w = page.windowByTitle(win.title) || win;
+      const w = page.windowByName(Draw.nameOf(win)) || win;
       input.dataset.sent = input.value;
-      if (o.kind === 'number') page.gesture({ op: 'choose', title: w.title, obj: o.full, value: input.value });
-      else page.gesture({ op: 'type', title: w.title, obj: o.full, text: input.value });
+      if (o.kind === 'number') page.gesture({ op: 'choose', title: Draw.nameOf(w), obj: o.full, value: input.value });
+      else page.gesture({ op: 'type', title: Draw.nameOf(w), obj: o.full, text: input.value });
       if (moveOn) {
         const next = nextFocusable(w, o.full);
-        if (next && next !== o.full) page.gesture({ op: 'focus', title: w.title, obj: next });
+        if (next && next !== o.full) page.gesture({ op: 'focus', title: Draw.nameOf(w), obj: next });
       }
     };
     input.addEventListener('keydown', (e) => {
@@ -49,7 +49,7 @@ const Keys = (() => {
     const win = page.windowOf(o.closest('.win'));
     if (!win || Draw.isDesign(win)) return;
     e.preventDefault();
-    page.gesture({ op: 'key', title: win.title, obj: o.dataset.full, action: listKeys[e.key] });
+    page.gesture({ op: 'key', title: Draw.nameOf(win), obj: o.dataset.full, action: listKeys[e.key] });
   }
 
   function wire(shared) {

@@ -41,7 +41,7 @@ const Menus = (() => {
     const tools = (ui.tools || []).map((name) => {
       const win = page.snap.desk.windows.find((w) => w.deliverable === name);
       return menuItem(win ? `Close ${name}` : `Open ${name}`, () => {
-        page.gesture(win ? { op: 'close', title: win.title } : { op: 'openTool', name });
+        page.gesture(win ? { op: 'close', title: name } : { op: 'openTool', name });
       }, { checked: !!win, data: { tool: name } });
     });
     fillMenu('menu-tools', tools.length ? tools : [menuItem('(no tools built)', () => {}, { disabled: true })]);
@@ -105,9 +105,9 @@ const Menus = (() => {
     };
     if (win.kind === 'form') {
       add(win.mode === 'design' ? 'Run' : 'Design', 'Switch the view', () => ({
-        op: 'mode', title: win.title, mode: win.mode === 'design' ? 'run' : 'design' }));
+        op: 'mode', title: Draw.nameOf(win), mode: win.mode === 'design' ? 'run' : 'design' }));
     }
-    add('\u00d7', 'Close', () => ({ op: 'close', title: win.title }));
+    add('\u00d7', 'Close', () => ({ op: 'close', title: Draw.nameOf(win) }));
   }
 
   /** Opens and closes the menus on their titles, and the Restore button of the minimized host. */
@@ -127,5 +127,5 @@ const Menus = (() => {
     document.querySelector('#restore').addEventListener('click', () => page.gesture({ op: 'minimize', on: false }));
   }
 
-  return { wire, render, titleButtons };
+  return { wire, render, titleButtons, item: menuItem, fill: fillMenu };
 })();

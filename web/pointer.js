@@ -14,7 +14,7 @@ const Pointer = (() => {
 
   function raise(w) {
     const win = page.windowOf(w);
-    if (win && page.snap.desk.windows[0] !== win) page.gesture({ op: 'front', title: win.title });
+    if (win && page.snap.desk.windows[0] !== win) page.gesture({ op: 'front', title: Draw.nameOf(win) });
   }
 
   function startDrag(kind, e, w, win, objs) {
@@ -32,7 +32,7 @@ const Pointer = (() => {
   /** A press on the page itself clears the selection, unless Shift is down. */
   function pressPage(e, win) {
     if (e.shiftKey) return;
-    if (win.selection.length) page.gesture({ op: 'select', title: win.title, objs: [] });
+    if (win.selection.length) page.gesture({ op: 'select', title: Draw.nameOf(win), objs: [] });
     win.selection = [];
   }
 
@@ -43,7 +43,7 @@ const Pointer = (() => {
     if (e.shiftKey) next = sel.includes(obj.full) ? sel.filter((s) => s !== obj.full) : sel.concat([obj.full]);
     else if (!sel.includes(obj.full)) next = [obj.full];
     else return sel;
-    page.gesture({ op: 'select', title: win.title, objs: next });
+    page.gesture({ op: 'select', title: Draw.nameOf(win), objs: next });
     return next;
   }
 
@@ -146,7 +146,7 @@ const Pointer = (() => {
     const dx = tw(e.clientX - d.x0), dy = tw(e.clientY - d.y0);
     if (d.kind === 'window') {
       const p = d.win.place;
-      page.gesture({ op: 'move', title: d.win.title, x: Math.max(0, p[0] + dx), y: Math.max(0, p[1] + dy), w: p[2], h: p[3] });
+      page.gesture({ op: 'move', title: Draw.nameOf(d.win), x: Math.max(0, p[0] + dx), y: Math.max(0, p[1] + dy), w: p[2], h: p[3] });
       return;
     }
     const objs = d.objs.map((o) => {
@@ -154,7 +154,7 @@ const Pointer = (() => {
       const [x, y, w, h] = resized(o, d.dir, dx, dy);
       return { obj: o.full, x, y, w, h };
     });
-    page.gesture({ op: 'place', title: d.win.title, objs });
+    page.gesture({ op: 'place', title: Draw.nameOf(d.win), objs });
   }
 
   /** Where a click lands in a window that is not being designed: the object and list line. */
@@ -175,13 +175,13 @@ const Pointer = (() => {
     // Choices and drop-downs report through their change events.
     if (e.target.closest('select, input[type=radio], input[type=checkbox]')) return;
     page.pointer = { x: e.clientX, y: e.clientY };
-    page.gesture({ op: 'click', title: t.win.title, obj: t.obj.full, line: t.line, ctrl: e.ctrlKey, shift: e.shiftKey });
+    page.gesture({ op: 'click', title: Draw.nameOf(t.win), obj: t.obj.full, line: t.line, ctrl: e.ctrlKey, shift: e.shiftKey });
   }
 
   function onDoubleClick(e) {
     const t = target(e);
     if (!t) return;
-    page.gesture({ op: 'doubleClick', title: t.win.title, obj: t.obj.full, line: t.line });
+    page.gesture({ op: 'doubleClick', title: Draw.nameOf(t.win), obj: t.obj.full, line: t.line });
   }
 
   function onContextMenu(e) {
@@ -194,11 +194,11 @@ const Pointer = (() => {
     const obj = o && page.objectOf(win, o);
     if (!win || !obj) return;
     raise(w);
-    page.gesture({ op: 'rightClick', title: win.title, obj: obj.full, ctrl: e.ctrlKey, shift: e.shiftKey });
+    page.gesture({ op: 'rightClick', title: Draw.nameOf(win), obj: obj.full, ctrl: e.ctrlKey, shift: e.shiftKey });
   }
 
   // The object under the mouse in each window, as last told to the desktop.
-  const hovered = new Map(); // window title -> object full name, or 'none'
+  const hovered = new Map(); // window name (Draw.nameOf) -> object full name, or 'none'
 
   function onMouseOver(e) {
     const w = winOf(e.target);
@@ -208,20 +208,30 @@ const Pointer = (() => {
     const o = objOf(e.target);
     const obj = o && page.objectOf(win, o);
     const name = obj && obj.cls !== 'Page' ? obj.full : 'none';
-    if ((hovered.get(win.title) || 'none') === name) return;
-    hovered.set(win.title, name);
-    page.gesture({ op: 'hover', title: win.title, obj: name });
+    if ((hovered.get(Draw.nameOf(win)) || 'none') === name) return;
+    hovered.set(Draw.nameOf(win), name);
+    page.gesture({ op: 'hover', title: Draw.nameOf(win), obj: name });
   }
 
   function onMouseLeave() {
     for (const [title, name] of hovered) {
-      if (name !== 'none' && page.windowByTitle(title)) page.gesture({ op: 'hover', title, obj: 'none' });
+      if (name !== 'none' && page.windowByName(title)) page.gesture({ op: 'hover', title, obj: 'none' });
       hovered.set(title, 'none');
     }
   }
 
+  /** A list line wider than its list shows itself whole as its tooltip. */
+  function lineTip(e) {
+    const line = e.target.closest('.line');
+    const list = line && line.closest('.obj');
+    if (!list) return;
+    if (line.scrollWidth > list.clientWidth) line.title = line.textContent;
+    else line.removeAttribute('title');
+  }
+
   function wire(shared) {
     page = shared;
+    page.desk.addEventListener('mouseover', lineTip);
     page.desk.addEventListener('pointerdown', onPointerDown);
     document.addEventListener('pointermove', onPointerMove);
     document.addEventListener('pointerup', onPointerUp);

@@ -7,8 +7,23 @@
 namespace deskside::web {
 
 nlohmann::json dialogJson(const PageDialog& d) {
-  return {{"id", d.id},     {"kind", d.kind},       {"what", d.what},    {"title", d.title},
-          {"text", d.text}, {"entries", d.entries}, {"fields", d.fields}};
+  return {{"id", d.id},       {"kind", d.kind},     {"what", d.what},       {"title", d.title},
+          {"text", d.text},   {"entries", d.entries}, {"fields", d.fields}, {"data", d.data}};
+}
+
+nlohmann::json pickerData(Desktop& desk, const std::string& kind) {
+  nlohmann::json data = nlohmann::json::object();
+  if (kind == "colors") {
+    nlohmann::json palette = nlohmann::json::array();
+    for (const Constant& c : desk.model().constants())
+      if (c.group == "Colors") palette.push_back({{"name", c.name}, {"value", c.value}});
+    data["palette"] = palette;
+  } else if (kind == "control") {
+    nlohmann::json classes = nlohmann::json::array();
+    for (const ClassDef& c : desk.model().classes()) classes.push_back(c.name);
+    data["classes"] = classes;
+  }
+  return data;
 }
 
 const DialogRecord* recordFor(const std::vector<DialogRecord>& log, const std::string& answerKind) {
@@ -77,6 +92,10 @@ std::vector<std::string> dismissAnswer(const PageDialog& d) {
   if (d.kind == "font") {
     std::vector<std::string> texts = d.fields;
     texts.resize(6);
+    // The dialog starts from bold as 1 but hands bold back as the weight 700: a 1 coming
+    // back would take the bold away.
+    double bold;
+    if (toNumber(texts[3], bold) && bold != 0) texts[3] = "700";
     return texts;
   }
   return {};

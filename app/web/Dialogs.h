@@ -23,9 +23,16 @@ struct PageDialog {
   std::string text;                  ///< its text (a box's, a question's)
   std::vector<std::string> entries;  ///< a popup's entries
   std::vector<std::string> fields;   ///< the texts handed to an outside form or the font dialog
+  /// What the page's picker shows of the host beside the texts handed over (pickerData).
+  nlohmann::json data = nlohmann::json::object();
 };
 
 nlohmann::json dialogJson(const PageDialog& d);
+
+/// The host's lists a picker of this kind offers the developer: for the colour mixer the
+/// named colours ({"palette": [{"name", "value"}]}, values as the host's numbers), for the
+/// options form the class names ({"classes": [...]}); an empty object for other kinds.
+nlohmann::json pickerData(Desktop& desk, const std::string& kind);
 
 /// The record in the dialog log that an answer of this kind belongs to: the newest one of the
 /// matching record kind (question, popup, form, font); nullptr when there is none.
@@ -39,7 +46,7 @@ std::optional<std::string> checkAnswer(const PageDialog& d, const std::vector<st
 
 /// The answer that leaves things as they were, for a dialog the page dismissed or that the
 /// server stops waiting for: No, no popup entry, no pick, no save, no settings, the font
-/// dialog's own texts.
+/// dialog's own texts (a bold font's as the weight 700, which is how bold comes back).
 std::vector<std::string> dismissAnswer(const PageDialog& d);
 
 }  // namespace deskside::web

@@ -141,6 +141,7 @@ std::optional<std::vector<std::string>> WebDesktop::respond(Desktop& desk, const
     d.entries = rec->entries;
     d.fields = rec->fields;
   }
+  d.data = pickerData(desk, kind);
   // The page sees the desktop as the handler left it before it waits.
   publishDesk(desk);
   std::unique_lock lock(m_);

@@ -3,7 +3,7 @@
 // at the host's point sizes, so a label the host shows whole is shown whole here.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openDesktop, waitForState, windowOf, state, gesture } from './harness.mjs';
+import { openDesktop, acknowledgeBoxes, waitForState, windowOf, objectOf, state, gesture } from './harness.mjs';
 import { unfitTexts } from './fit.mjs';
 
 const TOOLS = ['INSP1024', 'INSP800', 'INSP640', 'BIND800', 'SHRINKLE', 'LOOKOUT640', 'POSIMARK'];
@@ -12,24 +12,12 @@ let d;
 before(async () => { d = await openDesktop([]); });
 after(async () => { assert.equal(await d.close(), 0); assert.deepEqual(d.errors, []); });
 
-/** Acknowledges the boxes the page shows, one after another, until none is left. */
-async function acknowledgeBoxes() {
-  const { page, server } = d;
-  for (;;) {
-    const s = await state(server);
-    if (!s.ui.boxes.length) return;
-    await page.waitForSelector(`#dialog[data-id="${s.ui.boxes[0].id}"]`);
-    await page.click('#dialog .buttons button');
-    await waitForState(server, (t) => !t.ui.boxes.some((b) => b.id === s.ui.boxes[0].id));
-  }
-}
-
 test('every text of every tool window fits its box', async () => {
   const { page, server } = d;
   for (const name of TOOLS) {
     await gesture(server, { op: 'openTool', name });
     await waitForState(server, (s) => windowOf(s, name));
-    await acknowledgeBoxes();
+    await acknowledgeBoxes(d);
   }
   await waitForState(server, (s) => TOOLS.every((name) => windowOf(s, name).visible));
   const bad = [];
@@ -45,14 +33,15 @@ test('every text of every tool window fits its box', async () => {
   assert.deepEqual(bad, []);
 });
 
-const insp = '.win[data-deliverable="INSP1024"]';
-const sheetLine = (name) => `${insp} .obj[data-name="propertiesList#LIST"] .line >> text=/^ ${name.replace('.', '\\.')} +R/`;
+const tool = (name) => `.win[data-deliverable="${name}"]`;
+const sheetLine = (name, insp) =>
+  `${tool(insp)} .obj[data-name="propertiesList#LIST"] .line >> text=/^ ${name.replace('.', '\\.')} +R/`;
 
-/** A right-click on a line of the inspector's sheet, once the line is picked. */
-async function rightClickLine(page, name) {
-  await toFront('INSP1024');
-  await page.click(sheetLine(name));
-  await page.click(sheetLine(name), { button: 'right' });
+/** A right-click on a line of an inspector's sheet, once the line is picked. */
+async function rightClickLine(page, name, insp = 'INSP1024') {
+  await toFront(insp);
+  await page.click(sheetLine(name, insp));
+  await page.click(sheetLine(name, insp), { button: 'right' });
 }
 
 /** Brings a window to the front, where nothing lies over it. */
@@ -61,20 +50,26 @@ async function toFront(title) {
   await d.page.waitForSelector(`.win.front[data-title="${title}"], .win.front[data-deliverable="${title}"]`);
 }
 
-/** Selects objects of the Orders form, in design, as the developer does. */
+/** Selects these objects of the Orders form, and no other, in design. */
 async function selectOnOrders(...names) {
-  const { page } = d;
-  await toFront('Orders');
-  await page.click(`.win[data-title="Orders"] .obj[data-name="${names[0]}"]`);
-  for (const n of names.slice(1)) await page.click(`.win[data-title="Orders"] .obj[data-name="${n}"]`, { modifiers: ['Shift'] });
-  await page.waitForSelector(`${insp} .obj[data-name="currentObject#TEXT"] >> text=/${names[0]} +Field/`);
+  const orders = windowOf(await state(d.server), 'Orders');
+  await gesture(d.server, { op: 'select', title: 'Orders', objs: names.map((n) => objectOf(orders, n).full) });
+  await waitForState(d.server, (s) => windowOf(s, 'Orders').selection.length === names.length);
+  await d.page.waitForSelector(`${tool('INSP1024')} .obj[data-name="currentObject#TEXT"] >> text=/${names[0]} +Field/`);
 }
+
+async function setMode(mode) {
+  await gesture(d.server, { op: 'mode', title: 'Orders', mode });
+  await waitForState(d.server, (s) => windowOf(s, 'Orders').mode === mode);
+}
+
+const button = (label) => `#dialog .buttons button:has-text("${label}")`;
 
 // Each dialog: how the developer brings it up, and how it is put away again.
 const DIALOGS = [
   ['a box', async (page) => {
     await toFront('INSP1024');
-    await page.click(`${insp} .obj[data-cls="Button"] >> nth=0`);
+    await page.click(`${tool('INSP1024')} .obj[data-cls="Button"] >> nth=0`);
     await page.waitForSelector('#dialog[data-kind="info"]');
   }, async (page) => page.click('#dialog .buttons button')],
   ['a popup', async (page) => {
@@ -86,7 +81,35 @@ const DIALOGS = [
     await selectOnOrders('OrderNo', 'Customer');
     await rightClickLine(page, 'Font.Typeface');
     await page.waitForSelector('#dialog[data-kind="answer"]');
-  }, async (page) => page.click('#dialog button:has-text("No")')],
+  }, async (page) => page.click(button('No'))],
+  ['the options form', async (page) => {
+    await toFront('INSP1024');
+    await page.click(`${tool('INSP1024')} .obj[data-name="currentObject#TEXT"]`, { button: 'right' });
+    await page.waitForSelector('#dialog[data-kind="control"]');
+  }, async (page) => {
+    // Colour lines open the colour mixer from now on.
+    await page.check('#dialog .setting[data-key="Colors"] input[value="RGB"]');
+    await page.click(button('OK'));
+  }],
+  ['the colour mixer', async (page) => {
+    await selectOnOrders('OrderNo');
+    await rightClickLine(page, 'Color');
+    await page.waitForSelector('#dialog[data-kind="colors"]');
+  }, async (page) => page.click(button('Cancel'))],
+  ['the font dialog', async (page) => {
+    await selectOnOrders('OrderNo');
+    await rightClickLine(page, 'Font.Typeface', 'INSP800');
+    await page.waitForSelector('#dialog[data-kind="font"]');
+  }, async (page) => page.click(button('Cancel'))],
+  ['the pick-one form', async (page) => {
+    await setMode('run');
+    await toFront('INSP1024');
+    await page.click(`${tool('INSP1024')} .obj[data-name="currentObject#TEXT"]`);
+    await page.waitForSelector('#dialog[data-kind="pickone"]');
+  }, async (page) => {
+    await page.click(button('Cancel'));
+    await setMode('design');
+  }],
 ];
 
 test('every text of every dialog fits its box', async () => {
@@ -96,7 +119,9 @@ test('every text of every dialog fits its box', async () => {
     await open(page);
     bad.push(...(await unfitTexts(page, 'dialogs')).map((t) => `${what}: ${t}`));
     await close(page);
-    await waitForState(server, (s) => !s.ui.dialog && !s.ui.boxes.length);
+    await waitForState(server, (s) => !s.ui.dialog && !s.ui.boxes.length).catch(async (e) => {
+      throw new Error(`${what} stays: ${JSON.stringify((await state(server)).ui).slice(0, 600)}`);
+    });
     await page.waitForSelector('#modal', { state: 'hidden' });
     await page.waitForSelector('#popup', { state: 'hidden' });
   }

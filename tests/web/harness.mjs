@@ -154,3 +154,25 @@ export async function openDesktop(tools = []) {
   }
   return d;
 }
+
+/** Acknowledges the boxes the page shows, one after another, until none is left. */
+export async function acknowledgeBoxes(d) {
+  for (;;) {
+    const s = await state(d.server);
+    if (!s.ui.boxes.length) return;
+    await d.page.waitForSelector(`#dialog[data-id="${s.ui.boxes[0].id}"]`);
+    await d.page.click('#dialog .buttons button');
+    await waitForState(d.server, (t) => !t.ui.boxes.some((b) => b.id === s.ui.boxes[0].id));
+  }
+}
+
+/**
+ * openDesktop, then the boxes the tools show as they start (the inspector's first start says
+ * it writes its constants table) acknowledged in the page, and every tool shown.
+ */
+export async function openDesktopShown(tools) {
+  const d = await openDesktop(tools);
+  await acknowledgeBoxes(d);
+  await waitForState(d.server, (s) => tools.every((t) => windowOf(s, t) && windowOf(s, t).visible));
+  return d;
+}

@@ -2,7 +2,10 @@
 // handler that waits on it as a broken script would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/web/Dialogs.h"
+#include "tests/support/DesktopFixture.h"
 
 namespace deskside::web {
 namespace {
@@ -64,13 +67,37 @@ TEST(WebDialogs, DismissingLeavesThingsAsTheyWere) {
   EXPECT_EQ(dismissAnswer(dialog("pickone", {"a", "b"})), std::vector<std::string>{"0"});
   EXPECT_EQ(dismissAnswer(dialog("colors", {"1", "2"})), std::vector<std::string>{"Cancel"});
   EXPECT_EQ(dismissAnswer(dialog("control")), std::vector<std::string>{});
-  // The font dialog gives back what it was handed, a missing text as empty.
-  EXPECT_EQ(dismissAnswer(dialog("font", {"Arial", "10", "", "1"})), (std::vector<std::string>{"Arial", "10", "", "1", "", ""}));
+  // The font dialog gives back what it was handed, a missing text as empty, bold as the
+  // weight that keeps it bold.
+  EXPECT_EQ(dismissAnswer(dialog("font", {"Arial", "10", "", "1"})), (std::vector<std::string>{"Arial", "10", "", "700", "", ""}));
+  EXPECT_EQ(dismissAnswer(dialog("font", {"Arial", "10", "1", "0", "1", "0"})),
+            (std::vector<std::string>{"Arial", "10", "1", "0", "1", "0"}));
   // Every dismissal is itself an acceptable answer.
   for (const char* k : {"answer", "popup", "pickone", "colors", "control", "font"}) {
     PageDialog d = dialog(k, {"Arial", "10", "0", "0", "0", "0"}, {"Red"});
     EXPECT_FALSE(checkAnswer(d, dismissAnswer(d)).has_value()) << k;
   }
+}
+
+// The colour mixer offers the host's named colours and the options form its classes; the
+// page draws them as the palette and the choices, and they come from the desktop's tables.
+TEST(WebDialogs, PickersGetTheHostsNamedColoursAndClasses) {
+  testing::TempDir dir;
+  Desktop desk(testing::testOptions(dir));
+  nlohmann::json colours = pickerData(desk, "colors");
+  ASSERT_TRUE(colours["palette"].is_array());
+  auto named = [&](const std::string& name) {
+    for (const auto& c : colours["palette"])
+      if (c["name"] == name) return c["value"].get<std::int64_t>();
+    return std::int64_t{-1};
+  };
+  EXPECT_EQ(named("Red"), 255);
+  EXPECT_EQ(named("Blue"), 16711680);
+  EXPECT_EQ(named("Transparent"), 536870912);
+  const nlohmann::json control = pickerData(desk, "control");
+  const auto& classes = control["classes"];
+  EXPECT_NE(std::find(classes.begin(), classes.end(), "Field"), classes.end());
+  EXPECT_TRUE(pickerData(desk, "pickone").empty());
 }
 
 TEST(WebDialogs, TheRecordOfAnAnswerIsTheNewestOfItsKind) {
