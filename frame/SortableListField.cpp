@@ -1,7 +1,8 @@
 #include "frame/SortableListField.h"
 
 #include <algorithm>
-#include <utility>
+
+#include "frame/ListSorts.h"
 
 namespace deskside {
 
@@ -100,7 +101,7 @@ void SortableListField::writeItems(const std::vector<String>& items, LongInt fir
 
 void SortableListField::sortList(SmallInt sortingType) const {
   std::vector<String> itemsArray = items();
-  if (sortingType == 1) insertionSortItems(itemsArray);
+  if (sortingType == 1) stableSortItems(itemsArray);
   else quickSortItems(itemsArray);
   writeItems(itemsArray);
   if (!itemsArray.empty()) uiList.setSelection(1);
@@ -119,76 +120,6 @@ void SortableListField::moveClickedTo(const SortableListField& receiver, bool so
   if (sortReceiver) receiver.sortList(1);
   removeSelected();
   uiList.setSelection(n > 1 ? 1 : 0);
-}
-
-// ---------------------------------------------------------------- the sorts
-
-namespace {
-
-/// The straight insertion sort over items[lo, hi): an item moves down past every item strictly
-/// greater than itself, so equal items never change places.
-void insertionSortRun(std::vector<String>& a, std::size_t lo, std::size_t hi) {
-  for (std::size_t k = lo + 1; k < hi; ++k)
-    for (std::size_t i = k; i > lo && a[i - 1] > a[i]; --i) std::swap(a[i - 1], a[i]);
-}
-
-/// Quicksort over a[l..r], the pivot at r. Both scans stop at items equal to the pivot.
-void quickSortRange(std::vector<String>& a, long l, long r) {
-  while (l < r) {
-    if (r - l >= 2) {
-      // The median of the first, middle and last item goes to r as the pivot, so a list in
-      // order or in reverse splits in halves instead of shedding one item per level.
-      const long m = l + (r - l) / 2;
-      if (a[m] < a[l]) std::swap(a[m], a[l]);
-      if (a[r] < a[l]) std::swap(a[r], a[l]);
-      if (a[m] < a[r]) std::swap(a[m], a[r]);
-    }
-    const String& pivot = a[r];  // stays at r until the exchange after the loop
-    long i = l;
-    long j = r;
-    for (;;) {
-      while (a[i] < pivot) ++i;  // the pivot at r stops this scan
-      --j;
-      while (j > l && a[j] > pivot) --j;  // never below l: the items there are sorted already
-      if (i >= j) break;
-      std::swap(a[i], a[j]);
-      // The item now at i is no greater than the pivot, so the scan goes on behind it; testing
-      // it again would leave i standing on a run of equal items and make such a list quadratic.
-      ++i;
-    }
-    std::swap(a[i], a[r]);
-    // Recurse into the smaller side and go round again for the larger one: the stack stays
-    // within about log2(n) frames whatever the input.
-    if (i - l < r - i) {
-      quickSortRange(a, l, i - 1);
-      l = i + 1;
-    } else {
-      quickSortRange(a, i + 1, r);
-      r = i - 1;
-    }
-  }
-}
-
-}  // namespace
-
-void insertionSortItems(std::vector<String>& a) {
-  // Runs of 32 items are insertion-sorted and then merged pairwise, each merge keeping equal
-  // items in their order: the result is exactly the straight insertion sort's, without its
-  // quadratic time (a reversed list of 100,000 lines would take minutes).
-  constexpr std::size_t run = 32;
-  const std::size_t n = a.size();
-  for (std::size_t lo = 0; lo < n; lo += run) insertionSortRun(a, lo, std::min(lo + run, n));
-  for (std::size_t width = run; width < n; width *= 2)
-    for (std::size_t lo = 0; lo + width < n; lo += 2 * width) {
-      // Two runs already in order need no merge, so a sorted list costs one pass.
-      if (!(a[lo + width] < a[lo + width - 1])) continue;
-      std::inplace_merge(a.begin() + static_cast<long>(lo), a.begin() + static_cast<long>(lo + width),
-                         a.begin() + static_cast<long>(std::min(lo + 2 * width, n)));
-    }
-}
-
-void quickSortItems(std::vector<String>& a) {
-  if (a.size() > 1) quickSortRange(a, 0, static_cast<long>(a.size()) - 1);
 }
 
 }  // namespace deskside

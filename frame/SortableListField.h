@@ -69,8 +69,4 @@ class SortableListField {
   void setHighlighted(const String& text) const;
 };
 
-/// The two sorts of sortList, over the items themselves; exposed for the benchmarks.
-void insertionSortItems(std::vector<String>& items);
-void quickSortItems(std::vector<String>& items);
-
 }  // namespace deskside
