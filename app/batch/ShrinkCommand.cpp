@@ -5,10 +5,10 @@
 #include "app/batch/ShrinkCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdint>
 #include <iostream>
 #include <set>
-#include <unordered_map>
 
 #include "app/setup/CommandOptions.h"
 #include "app/setup/Tools.h"
@@ -78,44 +78,76 @@ fs::path resolved(const fs::path& p) {
 
 // ---------------------------------------------------------------- what changed
 
+/// A hash of texts, fed a piece at a time without making them.
+class TextHash {
+ public:
+  void text(std::string_view s) {
+    for (unsigned char c : s) h_ = (h_ ^ c) * 1099511628211ull;
+  }
+  void number(long long n) {
+    char buf[24];
+    text(std::string_view(buf, std::size_t(std::to_chars(buf, buf + sizeof buf, n).ptr - buf)));
+  }
+  /// The value's text, as valueText writes it.
+  void value(const Value& v) {
+    if (const auto* s = std::get_if<std::string>(&v)) return text(*s);
+    if (const auto* i = std::get_if<std::int64_t>(&v)) return number(*i);
+    if (const auto* p = std::get_if<Point>(&v)) {
+      text("(");
+      number(p->x);
+      text(",");
+      number(p->y);
+      return text(")");
+    }
+    text(valueText(v));
+  }
+  /// Ends a piece, so that "ab" "c" and "a" "bc" differ.
+  void end() { h_ = (h_ ^ 0xff) * 1099511628211ull; }
+  std::uint64_t done() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 14695981039346656037ull;
+};
+
 /// A fingerprint of everything a run may change on an object: its properties and its columns.
 std::uint64_t fingerprint(const Object& o) {
-  std::uint64_t h = 14695981039346656037ull;
-  auto mix = [&h](const std::string& s) {
-    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-    h = (h ^ 0xff) * 1099511628211ull;
-  };
+  TextHash h;
   // The values set on the object, less those that equal the class's default: a value set back
   // to its default is no change.
   for (const auto& [name, value] : o.props) {
     if (o.classDef)
       if (auto d = o.classDef->defaults.find(name); d != o.classDef->defaults.end() && d->second == value) continue;
-    mix(name);
-    mix(valueText(value));
+    h.text(name);
+    h.end();
+    h.value(value);
+    h.end();
   }
-  for (long w : o.columnWidths) mix(std::to_string(w));
-  return h;
+  for (long w : o.columnWidths) {
+    h.number(w);
+    h.end();
+  }
+  return h.done();
 }
 
-/// The objects of a window as they were before the run.
+/// The objects of a window as they were before the run, in the window's order.
 struct Before {
-  std::unordered_map<ObjId, std::uint64_t> prints;
+  std::vector<std::pair<ObjId, std::uint64_t>> prints;
   std::vector<ObjId> otherFonts;  ///< objects whose typeface is not Arial
 };
 
-std::string typeface(const Object& o) {
+/// The object's typeface, "" when it has none. Typefaces are texts: no copy is made.
+std::string_view typeface(const Object& o) {
   const Value* v = o.storedOrDefault("Font.Typeface");
-  return v ? valueText(*v) : "";
+  const auto* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s ? std::string_view(*s) : std::string_view();
 }
 
 Before look(Desktop& desk, Window& w) {
   Before b;
-  for (ObjId id : desk.objectOrder(w)) {
-    const Object& o = w.objects.at(id);
-    b.prints.emplace(id, fingerprint(o));
-    const std::string t = typeface(o);
-    if (!t.empty() && t != "Arial") b.otherFonts.push_back(id);
-  }
+  desk.forEachObject(w, [&b](Object& o) {
+    b.prints.emplace_back(o.id, fingerprint(o));
+    if (const std::string_view t = typeface(o); !t.empty() && t != "Arial") b.otherFonts.push_back(o.id);
+  });
   return b;
 }
 

@@ -315,6 +315,31 @@ std::vector<BadFile> badFiles() {
 INSTANTIATE_TEST_SUITE_P(Cases, FormFileRefuses, ::testing::ValuesIn(badFiles()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file is read in pieces: a line far into a big file is counted across them all, for a
+// value the schema refuses and for text that is not JSON alike.
+TEST_F(FormFileTest, NamesTheLineFarIntoABigFile) {
+  std::string boxes;
+  for (int i = 0; i < 4000; ++i) boxes += "{\"class\": \"Box\", \"properties\": {\"Position\": \"(1,2)\"}},\n";
+  // The head takes five lines, so the boxes start on line 6.
+  const long bad = 6 + 4000;
+  const std::pair<std::string, std::string> cases[] = {
+      {"{\"class\": \"Box\", \"properties\": {\"Position\": \"(1,x)\"}}", "refuses \"(1,x)\""},
+      {"{\"class\": \"Box\", \"properties\": {\"Position\" \"(1,2)\"}}", "expected ':'"},
+  };
+  for (const auto& [last, says] : cases) {
+    writeAll(file("big.form.json"), withObjects(boxes + last));
+    ASSERT_GT(fs::file_size(file("big.form.json")), 3u * 64 * 1024);
+    try {
+      loadFormFile(desk, file("big.form.json"));
+      FAIL() << "loaded";
+    } catch (const FormFileError& e) {
+      EXPECT_EQ(e.line, bad) << e.what();
+      EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(desk.windowNames().empty());
+  }
+}
+
 TEST_F(FormFileTest, RefusesNestingDeeperThan64) {
   for (int depth : {64, 65}) {
     // Boxes inside boxes, the field innermost at that depth: the page is level 1.
