@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "desktop/Desktop.h"
-#include "desktop/windows/WindowText.h"
 #include "frame/HostError.h"
 
 namespace deskside {
@@ -52,10 +51,6 @@ WinId Desktop::openDocument(WindowKind kind, const std::string& title, const std
   return w.id;
 }
 
-Window& Desktop::window(const std::string& t) { return windows_.needTitled(t); }
-Window* Desktop::findWindow(const std::string& t) { return windows_.titled(t); }
-Window& Desktop::window(WinId id) { return needWindow(id); }
-
 void Desktop::front(const std::string& title) { windows_.toFront(window(title).id); }
 void Desktop::close(const std::string& title) { closeWindowNow(window(title)); }
 void Desktop::move(const std::string& title, long x, long y, long w, long h) { window(title).place = {x, y, w, h}; }
@@ -81,13 +76,6 @@ void Desktop::dataModel(const std::string& title, const std::vector<std::string>
   Window& w = window(title);
   for (auto& t : tables) w.dataModel.push_back(t);
 }
-
-std::string Desktop::draw(const std::string& title) {
-  Window& w = window(title);
-  return windowAsText(w, objectOrder(w));
-}
-
-std::string Desktop::displayedText(Window&, Object& o) { return deskside::displayedText(o); }
 
 // ---------------------------------------------------------------- objects
 

@@ -1,9 +1,24 @@
-// The host's window operations, forwarded to the window list, and the windows' data models.
+// The host's window operations, forwarded to the window list, the windows' data models, and
+// what the developer sees of the windows.
 #include "desktop/Desktop.h"
+#include "desktop/windows/WindowText.h"
 #include "frame/HostArray.h"
 #include "frame/HostError.h"
 
 namespace deskside {
+
+Window& Desktop::window(const std::string& t) { return windows_.needTitled(t); }
+Window* Desktop::findWindow(const std::string& t) { return windows_.titled(t); }
+Window& Desktop::window(WinId id) { return needWindow(id); }
+
+std::string Desktop::draw(const std::string& title) {
+  Window& w = window(title);
+  return windowAsText(w, objectOrder(w));
+}
+
+std::string Desktop::displayedText(Window&, Object& o) { return deskside::displayedText(o); }
+
+// ---------------------------------------------------------------- the host's operations
 
 std::vector<std::string> Desktop::desktopWindowNames() {
   return windows_.titles([](const Window& w) { return w.isDocument(); });
