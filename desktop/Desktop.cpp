@@ -12,6 +12,12 @@ namespace deskside {
 
 Desktop::Desktop(DesktopOptions opts)
     : opts_(std::move(opts)),
+      props_(model_, opts_.version,
+             {[this] { countDisplayUpdate(); },
+              [this](Window& w, ObjId o) {
+                // The host tells the field its value changed, the way it does for any assignment.
+                dispatch(w, o, EventKind::newValue, [](Event& e) { e.setReason(reason::fieldValue); });
+              }}),
       data_(std::make_unique<DataStore>()),
       clipboard_(std::make_unique<ClipboardPlatform>(makeMemoryClipboard())),
       events_(windows_, opts_.realClock) {

@@ -23,6 +23,7 @@
 #include "desktop/dialogs/User.h"
 #include "desktop/events/Dispatcher.h"
 #include "desktop/model/Model.h"
+#include "desktop/model/Properties.h"
 #include "desktop/windows/WindowList.h"
 #include "frame/Host.h"
 #include "frame/Tool.h"
@@ -291,6 +292,7 @@ class Desktop : public Host {
 
   DesktopOptions opts_;
   Model model_;
+  Properties props_;
   ScriptedUser user_;
   std::unique_ptr<DataStore> data_;
   std::unique_ptr<ClipboardPlatform> clipboard_;
@@ -307,7 +309,6 @@ class Desktop : public Host {
   bool trapWarnings_ = false;
   bool delayUpdates_ = false;
   bool faultDmAdd_ = false;
-  std::map<std::pair<WinId, ObjId>, std::set<std::string>> refused_;
   std::map<LibraryId, std::string> libraries_;
   LibraryId nextLib_ = 1;
   Host* previousHost_ = nullptr;

@@ -80,11 +80,9 @@ void Desktop::dataModel(const std::string& title, const std::vector<std::string>
 // ---------------------------------------------------------------- objects
 
 void Desktop::setAsDeveloper(WinId w, ObjId o, const std::string& prop, const std::string& value) {
-  try {
-    setProperty(w, o, prop, value);
-  } catch (const HostError& e) {
+  if (auto f = props_.write(needWindow(w), needObject(w, o), prop, value)) {
     errorClear();
-    throw DesktopError(e.text);
+    throw DesktopError(f->text());
   }
 }
 
@@ -157,10 +155,7 @@ void Desktop::arrive(const std::string& title, const std::string& obj) {
 
 void Desktop::refuse(const std::string& title, const std::string& obj, const std::string& prop, bool on) {
   Window& w = window(title);
-  Object& o = object(w, obj);
-  auto& set = refused_[{w.id, o.id}];
-  if (on) set.insert(prop);
-  else std::erase_if(set, [&](const std::string& p) { return lower(p) == lower(prop); });
+  props_.refuse(w.id, object(w, obj).id, prop, on);
 }
 
 }  // namespace deskside

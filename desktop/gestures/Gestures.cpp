@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "desktop/Desktop.h"
+#include "desktop/model/ValueTexts.h"
 #include "frame/Actions.h"
 #include "frame/HostArray.h"
 #include "frame/HostError.h"
@@ -27,16 +28,16 @@ std::pair<long, long> placeOnWindow(Window& w, const Object& o) {
 
 /// "@K": the K-th button of the window, counted top to bottom, then left to right.
 Object& numberedButton(Window& w, const std::vector<ObjId>& order, const std::string& ref) {
-  double k;
-  if (!toNumber(ref.substr(1), k) || k < 1) throw DesktopError("\"" + ref + "\" is no button number");
+  const auto k = parseNumber(ref.substr(1));
+  if (!k || *k < 1) throw DesktopError("\"" + ref + "\" is no button number");
   std::vector<Object*> buttons;
   for (ObjId id : order)
     if (w.objects.at(id).cls == "Button") buttons.push_back(&w.objects.at(id));
   std::stable_sort(buttons.begin(), buttons.end(),
                    [&](Object* a, Object* b) { return placeOnWindow(w, *a) < placeOnWindow(w, *b); });
-  if (std::size_t(k) > buttons.size())
+  if (std::size_t(*k) > buttons.size())
     throw DesktopError("\"" + w.title + "\" has " + std::to_string(buttons.size()) + " buttons, not " + ref.substr(1));
-  return *buttons[std::size_t(k) - 1];
+  return *buttons[std::size_t(*k) - 1];
 }
 
 Object* labelledButton(Window& w, const std::vector<ObjId>& order, const std::string& label) {
@@ -125,7 +126,7 @@ void Desktop::type(const std::string& title, const std::string& obj, const std::
   if (objectAlive(wid, oid) && needWindow(wid).focus == oid) {
     // Typing edits the value in place; the field hears of it only when the focus moves on.
     Object& o = w.objects.at(oid);
-    o.props[o.cls == "Text" ? "Text" : "Value"] = Value{text};
+    o.store(o.cls == "Text" ? "Text" : "Value", Value{text});
     countDisplayUpdate();
   }
   settle();

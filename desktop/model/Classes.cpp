@@ -299,11 +299,6 @@ PageTilings StackPages 0
 PageTilings SideBySide 1
 )";
 
-struct DictEntry {
-  PropType type;
-  std::string group;
-  std::string def;
-};
 
 PropType typeOf(char c) {
   switch (c) {
@@ -357,38 +352,65 @@ const PropDef* ClassDef::find(const std::string& prop) const {
   return nullptr;
 }
 
-Model::Model() {
-  {
-    std::istringstream in(kConstants);
-    std::string g, n;
-    std::int64_t v;
-    while (in >> g >> n >> v) constants_.push_back({g, n, v});
-  }
-  std::map<std::string, DictEntry> dict;
-  {
-    std::istringstream in(kDictionary);
-    std::string line;
-    while (std::getline(in, line)) {
-      std::istringstream ls(line);
-      std::string name, type, a, b;
-      if (!(ls >> name >> type >> a)) continue;
-      DictEntry e{typeOf(type[0]), "", ""};
-      if (e.type == PropType::Constant) {
-        e.group = a;
-        ls >> b;
-        e.def = b;
-      } else {
-        e.def = a == "-" ? "" : a;
-      }
-      dict[name] = e;
+Value Model::defaultValue(const PropDef& p, const std::string& d) const {
+  switch (p.type) {
+    case PropType::Logical: return Value{d == "True"};
+    case PropType::SmallInt:
+    case PropType::LongInt: return Value{std::int64_t{std::stoll(d)}};
+    case PropType::Number: return Value{std::stod(d)};
+    case PropType::Point: {
+      Point pt;
+      std::sscanf(d.c_str(), "(%ld,%ld)", &pt.x, &pt.y);
+      return Value{pt};
     }
+    case PropType::Constant: return Value{constantValue(p.group, d).value()};
+    default: return Value{d};
   }
+}
+
+namespace {
+
+std::map<std::string, DictEntry> readDictionary() {
+  std::map<std::string, DictEntry> dict;
+  std::istringstream in(kDictionary);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream ls(line);
+    std::string name, type, a, b;
+    if (!(ls >> name >> type >> a)) continue;
+    DictEntry e{typeOf(type[0]), "", ""};
+    if (e.type == PropType::Constant) {
+      e.group = a;
+      ls >> b;
+      e.def = b;
+    } else {
+      e.def = a == "-" ? "" : a;
+    }
+    dict[name] = e;
+  }
+  return dict;
+}
+
+}  // namespace
+
+Model::Model() {
+  std::istringstream in(kConstants);
+  std::string g, n;
+  std::int64_t v;
+  while (in >> g >> n >> v) constants_.push_back({g, n, v});
+  readClasses(readDictionary());
+  for (ClassDef& c : classes_)
+    for (const PropDef& p : c.props)
+      if (!std::holds_alternative<std::monostate>(p.def)) c.defaults[p.name] = p.def;
+}
+
+void Model::readClasses(const std::map<std::string, DictEntry>& dict) {
   std::istringstream in(kClasses);
   std::string tok;
   ClassDef* cur = nullptr;
   while (in >> tok) {
     if (tok.back() == ':') {
-      classes_.push_back({tok.substr(0, tok.size() - 1), {}});
+      classes_.push_back({tok.substr(0, tok.size() - 1), {}, {}});
       cur = &classes_.back();
       continue;
     }
@@ -407,30 +429,10 @@ Model::Model() {
     p.group = it->second.group;
     p.versions = versions;
     p.access = mark == '!' ? Access::ReadOnly : mark == '^' ? Access::WriteOnly : Access::ReadWrite;
-    if (mark == '%') p.def = Value{std::string("\x01internal")};
-    else if (mark == '~') p.def = Value{std::string("\x01noaccess")};
-    else {
-      const std::string& d = it->second.def;
-      switch (p.type) {
-        case PropType::Logical: p.def = Value{d == "True"}; break;
-        case PropType::SmallInt:
-        case PropType::LongInt: p.def = Value{std::int64_t{std::stoll(d)}}; break;
-        case PropType::Number: p.def = Value{std::stod(d)}; break;
-        case PropType::Point: {
-          Point pt;
-          std::sscanf(d.c_str(), "(%ld,%ld)", &pt.x, &pt.y);
-          p.def = Value{pt};
-          break;
-        }
-        case PropType::Constant: p.def = Value{constantValue(p.group, d).value()}; break;
-        default: p.def = Value{d};
-      }
-    }
+    p.fault = mark == '%' ? ReadFault::internal : mark == '~' ? ReadFault::noAccessInDesign : ReadFault::none;
+    p.def = defaultValue(p, it->second.def);
     cur->props.push_back(std::move(p));
   }
-  for (ClassDef& c : classes_)
-    for (const PropDef& p : c.props)
-      if (!std::holds_alternative<std::monostate>(p.def)) c.defaults[p.name] = p.def;
 }
 
 const ClassDef* Model::cls(const std::string& name) const {
@@ -456,6 +458,8 @@ std::optional<std::int64_t> Model::anyConstant(const std::string& name) const {
     if (c.name == name) return c.value;
   return std::nullopt;
 }
+
+void Object::store(const std::string& prop, Value v) { props[prop] = std::move(v); }
 
 const Value* Object::storedOrDefault(const std::string& prop) const {
   if (auto it = props.find(prop); it != props.end()) return &it->second;

@@ -20,6 +20,13 @@ enum class Access { ReadWrite, ReadOnly, WriteOnly };
 /// Host versions a property exists in.
 enum Versions : int { v45 = 1, v50 = 2, vBoth = 3 };
 
+/// How every read of a property fails, whatever the object holds.
+enum class ReadFault {
+  none,
+  internal,          ///< the host fails inside when asked
+  noAccessInDesign,  ///< only a running form can give it
+};
+
 struct PropDef {
   std::string name;
   PropType type = PropType::Text;
@@ -27,6 +34,7 @@ struct PropDef {
   int versions = vBoth;
   std::string group;  ///< constant group of a Constant property
   Value def;          ///< the value a new object starts with
+  ReadFault fault = ReadFault::none;
 };
 
 /// Lower-case copy, for case-insensitive names.
@@ -57,6 +65,13 @@ struct Constant {
   std::int64_t value;
 };
 
+/// A property as the dictionary describes it, before a class lists it.
+struct DictEntry {
+  PropType type;
+  std::string group;
+  std::string def;  ///< the default's text
+};
+
 class Model {
  public:
   Model();
@@ -69,6 +84,9 @@ class Model {
   std::optional<std::int64_t> anyConstant(const std::string& name) const;
 
  private:
+  /// A property's default from its dictionary text.
+  Value defaultValue(const PropDef& p, const std::string& text) const;
+  void readClasses(const std::map<std::string, DictEntry>& dict);
   std::vector<ClassDef> classes_;
   std::vector<Constant> constants_;
 };
@@ -95,6 +113,9 @@ struct Object {
   /// The property's value: the one set on the object, else its class's default; nullptr when
   /// it has neither (a name the class lacks, or Format.NumberFormat never set).
   const Value* storedOrDefault(const std::string& prop) const;
+  /// Puts a value on the object, as it is: the one place a stored property changes. The host's
+  /// writes come here through Properties::write, which checks and converts first.
+  void store(const std::string& prop, Value v);
 };
 
 }  // namespace deskside

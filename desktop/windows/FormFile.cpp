@@ -28,9 +28,8 @@ int versionBit(const std::string& version) { return version == "4.5" ? v45 : v50
 
 bool written(const ClassDef& cls, const PropDef& p, int versionBit) {
   if (!(p.versions & versionBit) || setByHost(p) || keptElsewhere(p.name) || inColumns(cls, p.name)) return false;
-  // A default that is a marker ("\x01noaccess") stands for a property the host answers itself.
-  const auto* marker = std::get_if<std::string>(&p.def);
-  return !(marker && !marker->empty() && (*marker)[0] == '\x01');
+  // A property whose reads fail is one the host answers itself.
+  return p.fault == ReadFault::none;
 }
 
 std::optional<std::string> misplaced(const std::string& cls, const std::string& parentCls, bool firstChild) {

@@ -27,27 +27,27 @@ WinId Desktop::openTool(const std::string& deliverable, std::unique_ptr<Tool> to
 namespace {
 
 void placeObject(Object& o, const LayoutObject& lo) {
-  o.props["Position"] = Point{lo.x, lo.y};
-  o.props["Size"] = Point{lo.w, lo.h};
-  o.props["Visible"] = Value{lo.visible};
+  o.store("Position", Point{lo.x, lo.y});
+  o.store("Size", Point{lo.w, lo.h});
+  o.store("Visible", Value{lo.visible});
   o.kind = lo.kind;
   o.options = lo.options;
-  if (lo.cls == "Text") o.props["Text"] = Value{lo.text};
-  if (lo.cls == "Button") o.props["LabelText"] = Value{lo.text};
+  if (lo.cls == "Text") o.store("Text", Value{lo.text});
+  if (lo.cls == "Button") o.store("LabelText", Value{lo.text});
   if (lo.cls != "Field") return;
-  o.props["Value"] = Value{lo.value};
+  o.store("Value", Value{lo.value});
   if (lo.kind == FieldKind::checkBox) {
     o.options = {lo.text};
-    o.props["Value"] = Value{std::string(lo.value == "True" ? "True" : "False")};
+    o.store("Value", Value{std::string(lo.value == "True" ? "True" : "False")});
   }
-  if (!lo.displayFormat.empty()) o.props["Format.NumberFormat"] = Value{lo.displayFormat};
+  if (!lo.displayFormat.empty()) o.store("Format.NumberFormat", Value{lo.displayFormat});
 }
 
 /// A tool window is laid out for its own font: every object that has a font takes it.
 void windowFont(Object& o, const ToolLayout& layout) {
   if (!o.classDef || !o.classDef->find("Font.Typeface")) return;
-  o.props["Font.Typeface"] = Value{layout.typeface};
-  o.props["Font.Size"] = Value{std::int64_t{layout.pointSize}};
+  o.store("Font.Typeface", Value{layout.typeface});
+  o.store("Font.Size", Value{std::int64_t{layout.pointSize}});
 }
 
 bool hasList(const LayoutObject& lo) {
@@ -60,7 +60,7 @@ void Desktop::buildToolWindow(Window& w, const ToolWindow& tw) {
   w.handlers = tw.handlers;
   w.formObj = newObject(w, "Form", "", 0);
   ObjId page = newObject(w, "Page", "FirstPage#PAGE", w.formObj);
-  w.objects.at(page).props["Size"] = Point{tw.layout.pageWidth, tw.layout.pageHeight};
+  w.objects.at(page).store("Size", Point{tw.layout.pageWidth, tw.layout.pageHeight});
   for (const LayoutObject& lo : tw.layout.objects) {
     const ObjId parent = lo.container.empty() ? page : objectByName(w.id, lo.container);
     const ObjId id = newObject(w, lo.cls, lo.name, parent);
@@ -68,8 +68,8 @@ void Desktop::buildToolWindow(Window& w, const ToolWindow& tw) {
     windowFont(w.objects.at(id), tw.layout);
     if (!hasList(lo)) continue;
     Object& list = w.objects.at(newObject(w, "List", lo.listName, id));
-    list.props["Position"] = Point{lo.listX, lo.listY};
-    list.props["Size"] = Point{lo.listW ? lo.listW : lo.w - 30, lo.listH ? lo.listH : lo.h - 30};
+    list.store("Position", Point{lo.listX, lo.listY});
+    list.store("Size", Point{lo.listW ? lo.listW : lo.w - 30, lo.listH ? lo.listH : lo.h - 30});
     windowFont(list, tw.layout);
   }
 }

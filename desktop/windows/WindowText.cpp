@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "desktop/model/ValueTexts.h"
 #include "frame/Text.h"
 
 namespace deskside {
@@ -57,8 +58,7 @@ std::string displayedText(const Object& o) {
   if (o.cls == "List") return o.selection >= 1 && o.selection <= long(o.items.size()) ? o.items[o.selection - 1] : "";
   const std::string v = propText(o, "Value");
   const std::string fmt = propText(o, "Format.NumberFormat");
-  double d;
-  if (!fmt.empty() && toNumber(v, d)) return formatted(d, fmt);
+  if (const auto d = fmt.empty() ? std::nullopt : parseNumber(v)) return formatted(*d, fmt);
   return v;
 }
 

@@ -64,12 +64,12 @@ TEST_F(BindletTest, ObjectsStandAtTheirPlacesWithTheirLabels) {
     Object& t = w.objects.at(g.children.front());
     EXPECT_EQ(t.cls, "Text");
     EXPECT_EQ(desk.displayedText(w, t), label);
-    EXPECT_EQ(valueText(t.props["Position"]), "(15,15)");
+    EXPECT_EQ(valueText(*t.storedOrDefault("Position")), "(15,15)");
   }
   // Three lines frame the window.
   Lines placed;
   for (auto& [id, o] : w.objects)
-    if (o.cls == "Line") placed.push_back(valueText(o.props["Position"]) + " " + valueText(o.props["Size"]));
+    if (o.cls == "Line") placed.push_back(valueText(*o.storedOrDefault("Position")) + " " + valueText(*o.storedOrDefault("Size")));
   EXPECT_EQ(placed, (Lines{"(150,165) (2880,0)", "(3405,570) (0,5790)", "(75,6570) (3000,0)"}));
 }
 

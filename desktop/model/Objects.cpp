@@ -1,0 +1,229 @@
+// Objects: creation, the walk over a window's objects, full names, and finding an object by
+// name the host's way.
+#include <algorithm>
+#include <functional>
+
+#include "desktop/model/Objects.h"
+
+#include "desktop/Desktop.h"
+#include "frame/HostArray.h"
+#include "frame/HostError.h"
+
+namespace deskside {
+
+// ---------------------------------------------------------------- objects
+
+ObjId Desktop::newObject(Window& w, const std::string& cls, const std::string& name, ObjId parent) {
+  const ClassDef* def = model_.cls(cls);
+  if (!def) throw DesktopError("there is no class \"" + cls + "\"");
+  Object o;
+  o.id = ++w.counter;
+  o.cls = cls;
+  o.classDef = def;
+  o.name = name.empty() ? "#" + cls + std::to_string(o.id) : name;
+  o.parent = parent;
+  if (cls == "TableFrame") o.columnWidths.assign(2, 1440);
+  ObjId id = o.id;
+  w.objects.emplace(id, std::move(o));
+  if (parent) w.objects.at(parent).children.push_back(id);
+  w.names.added(w, w.objects.at(id));
+  if (cls == "TableFrame") {
+    ObjId rec = newObject(w, "Record", "", id);
+    w.objects.at(rec).store("Size", Point{2880, 360});
+  }
+  return id;
+}
+
+void Desktop::forEachObject(Window& w, const std::function<void(Object&)>& visit) {
+  if (!w.formObj) return;
+  // Depth first from the form object, iteratively: deep nesting must not exhaust the stack.
+  // Each object is visited as it is reached, so a walk over a large form reads each object
+  // from memory once.
+  std::vector<std::pair<Object*, std::size_t>> stack{{&w.objects.at(w.formObj), 0}};
+  while (!stack.empty()) {
+    auto& [o, next] = stack.back();
+    if (next < o->children.size()) {
+      Object& c = w.objects.at(o->children[next++]);
+      visit(c);
+      stack.emplace_back(&c, 0);
+    } else {
+      stack.pop_back();
+    }
+  }
+}
+
+std::vector<ObjId> Desktop::objectOrder(Window& w) {
+  std::vector<ObjId> out;
+  out.reserve(w.objects.size());
+  forEachObject(w, [&](Object& o) { out.push_back(o.id); });
+  return out;
+}
+
+std::string fullName(Window& w, const Object& o) {
+  if (o.id == w.formObj) return o.name;
+  // Up the containers twice, once to measure and once to fill from the end: the name is the
+  // only allocation.
+  std::size_t size = 0;
+  for (const Object* cur = &o; cur && cur->id != w.formObj; cur = w.find(cur->parent)) size += cur->name.size() + 1;
+  std::string out(size - 1, '.');
+  std::size_t end = out.size();
+  for (const Object* cur = &o; cur && cur->id != w.formObj; cur = w.find(cur->parent)) {
+    end -= cur->name.size();
+    out.replace(end, cur->name.size(), cur->name);
+    if (end > 0) --end;  // past the dot before it
+  }
+  return out;
+}
+
+std::string Desktop::fullName(Window& w, const Object& o) { return deskside::fullName(w, o); }
+
+Object* listOf(Window& w, Object& o) {
+  if (o.cls == "List") return &o;
+  for (ObjId c : o.children)
+    if (w.objects.at(c).cls == "List") return &w.objects.at(c);
+  return nullptr;
+}
+
+Object* Desktop::listOf(Window& w, Object& o) { return deskside::listOf(w, o); }
+
+std::vector<std::string> Desktop::objectNames(WinId id) {
+  Window& w = needWindow(id);
+  std::vector<std::string> out;
+  out.reserve(w.objects.size());
+  forEachObject(w, [&](Object& o) { out.push_back(fullName(w, o)); });
+  return out;
+}
+
+namespace {
+
+/// The object a name means, the host's way: a full name walks down from the form object, child
+/// by child, each step taking the first child of that name; an own name means the first object
+/// of that name in the window's order. no when the index does not know the name; stale when
+/// what it knows has changed behind its back.
+NameIndex::Found indexedObject(Window& w, const std::string& name, const std::function<std::vector<ObjId>()>& order,
+                               ObjId& out) {
+  using Found = NameIndex::Found;
+  if (name.find('.') != std::string::npos) {
+    ObjId cur = w.formObj;
+    bool ok = true;
+    for (std::size_t b = 0;;) {
+      const auto e = name.find('.', b);
+      const std::string part = name.substr(b, e == std::string::npos ? std::string::npos : e - b);
+      ObjId next = 0;
+      const Found f = w.names.child(w, cur, part, next);
+      if (f == Found::stale) return f;
+      if (f == Found::no) {
+        ok = false;
+        break;
+      }
+      cur = next;
+      if (e == std::string::npos) break;
+      b = e + 1;
+    }
+    if (ok && cur != w.formObj) {
+      out = cur;
+      return Found::yes;
+    }
+  }
+  const std::vector<ObjId>* named = nullptr;
+  const Found f = w.names.named(w, name, named);
+  if (f != Found::yes) return f;
+  if (named->size() == 1) {
+    out = named->front();
+    return Found::yes;
+  }
+  // Several objects share the name: the first of them in the window's order is meant.
+  for (ObjId o : order())
+    if (w.objects.at(o).name == name) {
+      out = o;
+      return Found::yes;
+    }
+  return Found::stale;
+}
+
+}  // namespace
+
+std::optional<ObjId> Desktop::scannedObject(Window& w, const std::string& name) {
+  // A full name walks down from the page; an own name is found anywhere.
+  if (name.find('.') != std::string::npos) {
+    ObjId cur = w.formObj;
+    std::size_t b = 0;
+    bool ok = true;
+    while (ok && b <= name.size()) {
+      auto e = name.find('.', b);
+      std::string part = name.substr(b, e == std::string::npos ? std::string::npos : e - b);
+      ok = false;
+      for (ObjId c : w.objects.at(cur).children)
+        if (w.objects.at(c).name == part) {
+          cur = c;
+          ok = true;
+          break;
+        }
+      if (e == std::string::npos) break;
+      b = e + 1;
+    }
+    if (ok && cur != w.formObj) return cur;
+  }
+  for (ObjId o : objectOrder(w))
+    if (w.objects.at(o).name == name) return o;
+  return std::nullopt;
+}
+
+ObjId Desktop::objectByName(WinId id, const std::string& name) {
+  Window& w = needWindow(id);
+  if (!name.empty()) {
+    auto order = [&] { return objectOrder(w); };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      if (!w.names.current(w)) w.names.rebuild(w, objectOrder(w));
+      ObjId found = 0;
+      const NameIndex::Found f = indexedObject(w, name, order, found);
+      if (f == NameIndex::Found::yes) return found;
+      if (f == NameIndex::Found::no) break;
+      w.names.invalidate();
+    }
+    // The index knows no such object. Only a change made behind its back could have hidden
+    // one, so the slow way has the last word, and an object it finds makes the index go stale.
+    if (auto found = scannedObject(w, name)) {
+      w.names.invalidate();
+      return *found;
+    }
+  }
+  raiseHostError(err::peObjectGone, "There is no object named \"" + name + "\" on \"" + w.title + "\"");
+}
+
+ObjId Desktop::formObject(WinId id) {
+  Window& w = needWindow(id);
+  if (!w.formObj) raiseHostError(err::peAttach, "The window \"" + w.title + "\" has no form object");
+  return w.formObj;
+}
+
+ObjId Desktop::activeObject(WinId id) {
+  Window& w = needWindow(id);
+  return w.focus ? w.focus : w.formObj;
+}
+
+bool Desktop::objectAlive(WinId w, ObjId o) {
+  Window* win = windows_.find(w);
+  return win && win->find(o) != nullptr;
+}
+
+Object& Desktop::needObject(WinId w, ObjId o) {
+  Window& win = needWindow(w);
+  Object* obj = win.find(o);
+  if (!obj) raiseHostError(err::peObjectGone, "The object no longer exists");
+  return *obj;
+}
+
+ObjId Desktop::containerOf(WinId w, ObjId o) {
+  Object& obj = needObject(w, o);
+  if (!obj.parent) raiseHostError(err::peObjectGone, "The form has no container");
+  return obj.parent;
+}
+
+ObjId Desktop::firstChild(WinId w, ObjId o) {
+  Object& obj = needObject(w, o);
+  if (obj.children.empty()) raiseHostError(err::peObjectGone, "\"" + obj.name + "\" contains no object");
+  return obj.children.front();
+}
+
+}  // namespace deskside

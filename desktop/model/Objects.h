@@ -1,0 +1,14 @@
+// An object's place among the others of its window, as the host names and finds it.
+#pragma once
+#include <string>
+
+#include "desktop/windows/Window.h"
+
+namespace deskside {
+
+/// The object's name from the page down ("Box1.Field2"); the form object's own name.
+std::string fullName(Window& w, const Object& o);
+/// The list object behind an object: itself when it is a List, else its List child.
+Object* listOf(Window& w, Object& o);
+
+}  // namespace deskside

@@ -1,0 +1,77 @@
+// Every read and every write of a property, the host's way, in one place.
+//
+// A property is either stored (its value kept on the object, or its class's default, and
+// converted by the converter of its type) or computed (a row of PropertyRows.h reads and
+// writes it from the object's place, the window or the object's own fields). The host's
+// getProperty, getPropertyAsString, setProperty and setPropertyValue, the form-file loader and
+// the developer's `set` all come through read and write; Object::store is the one place a
+// stored value is put on an object.
+//
+// Failures are values here (PropertyFault); the desktop's host operations turn them into the
+// raised HostError the tools see.
+#pragma once
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "desktop/model/Model.h"
+#include "desktop/model/PropertyFault.h"
+#include "desktop/windows/Window.h"
+
+namespace deskside {
+
+/// What a write asks of the desktop around the model.
+struct PropertyEffects {
+  /// A property of a tool window's object changed: the window is drawn again.
+  std::function<void()> displayUpdated;
+  /// A tool window's open field was assigned a value: the field hears of it (newValue).
+  std::function<void(Window&, ObjId)> valueAssigned;
+};
+
+/// The outcome of a read: the raw value and its text, or the fault that stopped it.
+struct PropertyRead {
+  Value value;
+  std::string text;
+  std::optional<PropertyFault> fault;
+};
+
+class Properties {
+ public:
+  /// version is the running host's ("4.5" or "5.0"): it decides which properties exist.
+  Properties(const Model& model, std::string_view version, PropertyEffects effects);
+
+  /// The property's value and text as getProperty and getPropertyAsString give them; a name
+  /// the object lacks, a write-only property, or one whose reads fail gives the fault.
+  PropertyRead read(Window& w, Object& o, const std::string& name);
+  /// The one write path: sets the property from a text the host takes. nullopt when it was
+  /// set; else the fault, and the object is as it was.
+  std::optional<PropertyFault> write(Window& w, Object& o, const std::string& name, const std::string& text);
+
+  /// Makes the host refuse (or take again) every write of the property on the object.
+  void refuse(WinId w, ObjId o, const std::string& name, bool on);
+
+  /// Counts a display update when the window is a tool's.
+  void updated(Window& w) const;
+  /// Tells a tool's open field that its value was assigned.
+  void assigned(Window& w, Object& o) const;
+  const Model& model() const { return model_; }
+
+ private:
+  std::optional<PropertyFault> readable(const Window& w, const Object& o, const PropDef* def,
+                                        const std::string& name) const;
+  std::optional<PropertyFault> writable(const Object& o, const PropDef* def, const std::string& name) const;
+  PropertyRead stored(const Object& o, const PropDef& def) const;
+  std::optional<PropertyFault> storeText(Object& o, const PropDef& def, const std::string& name,
+                                         const std::string& text) const;
+  bool refused(const Window& w, const Object& o, const std::string& name) const;
+
+  const Model& model_;
+  int version_;
+  PropertyEffects effects_;
+  std::map<std::pair<WinId, ObjId>, std::set<std::string>> refused_;
+};
+
+}  // namespace deskside

@@ -1,0 +1,38 @@
+// Why a read or write of a property failed, as a value: the host's code, and the parts of the
+// text the host shows. The text is put together only when someone asks for it; a tool that
+// tries a property an object lacks and traps the failure never pays for words it drops.
+#pragma once
+#include <string>
+
+namespace deskside {
+
+struct PropertyFault {
+  enum class Kind {
+    notAProperty,      ///< the class (or the running version) has no such property
+    noList,            ///< a list.* name on an object without a list
+    writeOnly,         ///< a read of a write-only property
+    internal,          ///< every read of the property fails inside the host
+    noAccessInDesign,  ///< a read of a property that exists only while the form runs
+    readOnly,          ///< a write of a read-only property
+    setByHost,         ///< a write of a reference to another object
+    refused,           ///< a write the developer made the host refuse
+    invalidValue,      ///< a text that is no value of the property's type
+    noLineSelected,    ///< list.value of a list with no line selected
+    cannotSelectLine,  ///< list.selection beyond the lines
+    noCurrentColumn,   ///< a table frame's column width with no current column
+  };
+
+  Kind kind;
+  std::string property;  ///< the property's name as the caller spelt it
+  std::string object;    ///< the object's (or its list's) own name
+  std::string value;     ///< the text refused (invalidValue)
+  std::string why;       ///< what was expected instead (invalidValue)
+  long line = 0;         ///< the line asked for (cannotSelectLine)
+
+  /// The host's error code (err::pe...).
+  int code() const;
+  /// The text the host shows for it.
+  std::string text() const;
+};
+
+}  // namespace deskside

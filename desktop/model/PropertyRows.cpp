@@ -1,0 +1,283 @@
+#include "desktop/model/PropertyRows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "desktop/model/Objects.h"
+#include "desktop/model/ValueTexts.h"
+#include "frame/Text.h"
+
+namespace deskside {
+
+namespace {
+
+using Fault = std::optional<PropertyFault>;
+using Kind = PropertyFault::Kind;
+
+// ---------------------------------------------------------------- what rows give back
+
+PropertyRead text(std::string s) {
+  PropertyRead r;
+  r.value = Value{s};
+  r.text = std::move(s);
+  return r;
+}
+PropertyRead whole(std::int64_t n) { return {Value{n}, std::to_string(n), std::nullopt}; }
+PropertyRead logical(bool b) { return {Value{b}, b ? "True" : "False", std::nullopt}; }
+/// A reference to another object is its full name; "" when there is none.
+PropertyRead reference(Window& w, const Object* other) { return text(other ? fullName(w, *other) : ""); }
+
+Fault fault(const RowCall& c, Kind kind) { return PropertyFault{kind, c.name, c.o.name, {}, {}, 0}; }
+Fault invalid(const RowCall& c, const std::string& text, std::string why) {
+  return PropertyFault{Kind::invalidValue, c.name, c.o.name, text, std::move(why), 0};
+}
+
+/// A table frame's current column, 0 when it has none.
+long currentColumn(const Object& o) {
+  const Value* v = o.storedOrDefault("CurrentColumn");
+  const auto* n = v ? std::get_if<std::int64_t>(v) : nullptr;
+  return n ? long(*n) : 0;
+}
+
+// ---------------------------------------------------------------- the object and its place
+
+PropertyRead readName(const RowCall& c) { return text(c.o.name); }
+Fault writeName(const RowCall& c, const std::string& t) {
+  if (isBlank(t) || t.find('.') != std::string::npos) return invalid(c, t, "a name must not be blank or hold a \".\"");
+  c.o.name = t;
+  c.w.names.invalidate();
+  return std::nullopt;
+}
+PropertyRead readClass(const RowCall& c) {
+  // A form or report object's class follows its window's view: "FormData" while the form
+  // runs, "ReportPrint" or "ReportData" while the report does, as Form.className() says.
+  return text(c.o.id == c.w.formObj ? c.w.windowClass() : c.o.cls);
+}
+PropertyRead readFullName(const RowCall& c) { return reference(c.w, &c.o); }
+PropertyRead readTitle(const RowCall& c) { return text(c.w.title); }
+Fault writeTitle(const RowCall& c, const std::string& t) {
+  c.w.title = t;
+  return std::nullopt;
+}
+PropertyRead readContainer(const RowCall& c) { return reference(c.w, c.w.find(c.o.parent)); }
+PropertyRead readFirst(const RowCall& c) {
+  return reference(c.w, c.o.children.empty() ? nullptr : c.w.find(c.o.children.front()));
+}
+PropertyRead sibling(const RowCall& c, int step) {
+  const Object* p = c.w.find(c.o.parent);
+  if (!p) return reference(c.w, nullptr);
+  const auto it = std::find(p->children.begin(), p->children.end(), c.o.id);
+  if (step > 0) return reference(c.w, it + 1 < p->children.end() ? c.w.find(*(it + 1)) : nullptr);
+  return reference(c.w, it != p->children.begin() ? c.w.find(*(it - 1)) : nullptr);
+}
+PropertyRead readNext(const RowCall& c) { return sibling(c, 1); }
+PropertyRead readPrev(const RowCall& c) { return sibling(c, -1); }
+PropertyRead readOwner(const RowCall& c) {
+  for (const Object* o = c.w.find(c.o.parent); o; o = c.w.find(o->parent))
+    if (o->cls == "TableFrame" || o->cls == "MultiRecord") return reference(c.w, o);
+  return reference(c.w, c.w.find(c.o.parent));
+}
+PropertyRead readNoObject(const RowCall& c) { return reference(c.w, nullptr); }
+PropertyRead readFullSize(const RowCall& c) { return c.props.read(c.w, c.o, "Size"); }
+
+// ---------------------------------------------------------------- selection and focus
+
+PropertyRead readSelect(const RowCall& c) {
+  return logical(std::find(c.w.selection.begin(), c.w.selection.end(), c.o.id) != c.w.selection.end());
+}
+Fault writeSelect(const RowCall& c, const std::string& t) {
+  const auto on = parseLogical(t);
+  if (!on) return invalid(c, t, "True or False is expected");
+  // Searched from the end, where a newly selected object is, and where a handler that clears
+  // a long selection object by object from its end finds and removes each at once.
+  auto& sel = c.w.selection;
+  const auto it = std::find(sel.rbegin(), sel.rend(), c.o.id);
+  if (*on && it == sel.rend()) sel.push_back(c.o.id);
+  if (!*on && it != sel.rend()) sel.erase(std::next(it).base());
+  return std::nullopt;
+}
+PropertyRead readFocus(const RowCall& c) { return logical(c.w.focus == c.o.id); }
+PropertyRead readArrived(const RowCall& c) {
+  for (const Object* o = c.w.find(c.w.focus); o; o = c.w.find(o->parent))
+    if (o->id == c.o.id) return logical(true);
+  return logical(false);
+}
+
+// ---------------------------------------------------------------- values
+
+PropertyRead readTextValue(const RowCall& c) { return c.props.read(c.w, c.o, "Text"); }
+Fault writeTextValue(const RowCall& c, const std::string& t) {
+  c.props.updated(c.w);
+  c.o.store("Text", Value{t});
+  return std::nullopt;
+}
+PropertyRead readListValue(const RowCall& c) { return c.props.read(c.w, c.o, "list.value"); }
+Fault writeListValue(const RowCall& c, const std::string& t) { return c.props.write(c.w, c.o, "list.value", t); }
+PropertyRead readValue(const RowCall& c) {
+  const Value* stored = c.o.storedOrDefault("Value");
+  std::string v = stored ? valueText(*stored) : "";
+  if (c.o.kind == FieldKind::checkBox) return logical(v == "True");
+  return text(std::move(v));
+}
+/// A field's value as its kind takes it: a check box True or False, a number field a number
+/// or nothing.
+Fault writeValue(const RowCall& c, const std::string& t) {
+  Value v{t};
+  if (c.o.kind == FieldKind::checkBox) {
+    const auto b = parseLogical(t);
+    if (!b) return invalid(c, t, "True or False is expected");
+    v = Value{std::string(*b ? "True" : "False")};
+  } else if (c.o.kind == FieldKind::number && !isBlank(t)) {
+    const auto d = parseNumber(t);
+    if (!d) return invalid(c, t, "a number is expected");
+    v = Value{numberText(*d)};
+  } else if (c.o.kind == FieldKind::number) {
+    v = Value{std::string()};
+  }
+  c.o.store("Value", std::move(v));
+  c.props.assigned(c.w, c.o);
+  return std::nullopt;
+}
+PropertyRead readNumberFormat(const RowCall& c) {
+  const Value* f = c.o.storedOrDefault("Format.NumberFormat");
+  return text(f ? valueText(*f) : "");
+}
+Fault writeNumberFormat(const RowCall& c, const std::string& t) {
+  c.o.store("Format.NumberFormat", Value{t});
+  c.props.updated(c.w);
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------- a table frame's columns
+
+PropertyRead readColumns(const RowCall& c) { return whole(std::int64_t(c.o.columnWidths.size())); }
+Fault writeColumns(const RowCall& c, const std::string& t) {
+  const auto d = parseNumber(t);
+  if (!d || *d < 0 || *d > 255) return invalid(c, t, "a column count from 0 to 255 is expected");
+  c.o.columnWidths.resize(std::size_t(std::lround(*d)), 1440);
+  return std::nullopt;
+}
+PropertyRead readColumnWidth(const RowCall& c) {
+  const long cur = currentColumn(c.o);
+  return whole(cur >= 1 && cur <= long(c.o.columnWidths.size()) ? c.o.columnWidths[cur - 1] : 0);
+}
+Fault writeColumnWidth(const RowCall& c, const std::string& t) {
+  const auto d = parseNumber(t);
+  if (!d || *d < 0 || !fitsLong(*d)) return invalid(c, t, "a width in twips is expected");
+  const long cur = currentColumn(c.o);
+  if (cur < 1 || cur > long(c.o.columnWidths.size())) return fault(c, Kind::noCurrentColumn);
+  c.o.columnWidths[cur - 1] = std::lround(*d);
+  return std::nullopt;
+}
+Fault writeCurrentColumn(const RowCall& c, const std::string& t) {
+  const auto d = parseNumber(t);
+  if (!d || *d < 1 || *d > double(c.o.columnWidths.size())) return invalid(c, t, "no such column");
+  c.o.store("CurrentColumn", Value{std::int64_t(std::lround(*d))});
+  return std::nullopt;
+}
+
+// ---------------------------------------------------------------- the list object of a field
+
+/// The list behind the object, or the fault of an object without one.
+Object* listOrFault(const RowCall& c, PropertyRead& r) {
+  Object* l = listOf(c.w, c.o);
+  if (!l) r.fault = fault(c, Kind::noList);
+  return l;
+}
+PropertyRead readListCount(const RowCall& c) {
+  PropertyRead r;
+  const Object* l = listOrFault(c, r);
+  return l ? whole(std::int64_t(l->items.size())) : r;
+}
+PropertyRead readListSelection(const RowCall& c) {
+  PropertyRead r;
+  const Object* l = listOrFault(c, r);
+  return l ? whole(l->selection) : r;
+}
+PropertyRead readListLine(const RowCall& c) {
+  PropertyRead r;
+  const Object* l = listOrFault(c, r);
+  if (!l) return r;
+  return text(l->selection >= 1 && l->selection <= long(l->items.size()) ? l->items[l->selection - 1] : "");
+}
+/// The list's line count or selection from a whole-number text.
+using ListChange = Fault (*)(const RowCall&, Object& list, long n, const std::string& t);
+Fault listWrite(const RowCall& c, const std::string& t, ListChange apply) {
+  Object* l = listOf(c.w, c.o);
+  if (!l) return fault(c, Kind::noList);
+  const auto n = parseWhole(t);
+  if (!n) return invalid(c, t, "a whole number is expected");
+  if (Fault f = apply(c, *l, *n, t)) return f;
+  c.props.updated(c.w);
+  return std::nullopt;
+}
+Fault writeListCount(const RowCall& c, const std::string& t) {
+  return listWrite(c, t, [](const RowCall& c, Object& l, long n, const std::string& t) -> Fault {
+    if (n < 0) return invalid(c, t, "a count cannot be negative");
+    l.items.resize(std::size_t(n));
+    if (l.selection > n + 1) l.selection = n == 0 ? 0 : n;
+    return std::nullopt;
+  });
+}
+Fault writeListSelection(const RowCall& c, const std::string& t) {
+  return listWrite(c, t, [](const RowCall& c, Object& l, long n, const std::string&) -> Fault {
+    if (n < 0 || n > long(l.items.size()) + 1)
+      return PropertyFault{Kind::cannotSelectLine, c.name, l.name, {}, {}, n};
+    l.selection = n;
+    return std::nullopt;
+  });
+}
+Fault writeListLine(const RowCall& c, const std::string& t) {
+  Object* l = listOf(c.w, c.o);
+  if (!l) return fault(c, Kind::noList);
+  const long n = long(l->items.size());
+  if (l->selection == n + 1) {
+    l->items.push_back(t);
+  } else if (l->selection >= 1 && l->selection <= n) {
+    l->items[l->selection - 1] = t;
+  } else {
+    return PropertyFault{Kind::noLineSelected, c.name, l->name, {}, {}, 0};
+  }
+  c.props.updated(c.w);
+  return std::nullopt;
+}
+
+// A row for one class comes before the row of the same name for every class.
+const PropertyRow kRows[] = {
+    {"list.count", nullptr, true, readListCount, writeListCount},
+    {"list.selection", nullptr, true, readListSelection, writeListSelection},
+    {"list.value", nullptr, true, readListLine, writeListLine},
+    {"Format.NumberFormat", nullptr, true, readNumberFormat, writeNumberFormat},
+    {"Value", "Text", true, readTextValue, writeTextValue},
+    {"Value", "List", false, readListValue, writeListValue},
+    {"Value", nullptr, false, readValue, writeValue},
+    {"Name", nullptr, false, readName, writeName},
+    {"Class", nullptr, false, readClass, nullptr},
+    {"FullName", nullptr, false, readFullName, nullptr},
+    {"Title", nullptr, false, readTitle, writeTitle},
+    {"ContainerName", nullptr, false, readContainer, nullptr},
+    {"Manager", nullptr, false, readContainer, nullptr},
+    {"First", nullptr, false, readFirst, nullptr},
+    {"Next", nullptr, false, readNext, nullptr},
+    {"Prev", nullptr, false, readPrev, nullptr},
+    {"Owner", nullptr, false, readOwner, nullptr},
+    {"NextTabStop", nullptr, false, readNoObject, nullptr},
+    {"FullSize", nullptr, false, readFullSize, nullptr},
+    {"Select", nullptr, false, readSelect, writeSelect},
+    {"Focus", nullptr, false, readFocus, nullptr},
+    {"Arrived", nullptr, false, readArrived, nullptr},
+    {"NCols", "TableFrame", false, readColumns, writeColumns},
+    {"ColumnWidth", "TableFrame", false, readColumnWidth, writeColumnWidth},
+    {"CurrentColumn", "TableFrame", false, nullptr, writeCurrentColumn},
+};
+
+}  // namespace
+
+const PropertyRow* findRow(const std::string& name, const std::string& cls) {
+  for (const PropertyRow& r : kRows)
+    if (sameName(name, r.name) && (!r.cls || cls == r.cls)) return &r;
+  return nullptr;
+}
+
+}  // namespace deskside
