@@ -20,6 +20,7 @@
 #include "desktop/windows/FormFile.h"
 #include "desktop/windows/FormFileRules.h"
 #include "desktop/windows/JsonTree.h"
+#include "desktop/windows/LfmFormFile.h"
 #include "frame/HostError.h"
 
 namespace deskside {
@@ -548,6 +549,7 @@ const Node* Loader::optional(const Node& n, const char* key, Kind kind) const {
 }  // namespace
 
 WinId loadFormFile(Desktop& desk, const fs::path& file, const std::optional<std::string>& title) {
+  if (isLfmPath(file)) return loadLfmFile(desk, file, title);
   return Loader(desk, file, title).load();
 }
 

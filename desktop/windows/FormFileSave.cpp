@@ -10,6 +10,7 @@
 #include "desktop/windows/FormFile.h"
 #include "desktop/windows/FormFileRules.h"
 #include "desktop/windows/JsonWriter.h"
+#include "desktop/windows/LfmFormFile.h"
 
 namespace deskside {
 
@@ -119,6 +120,7 @@ class Saver {
 }  // namespace
 
 void saveFormFile(Desktop& desk, WinId id, const fs::path& file) {
+  if (isLfmPath(file)) return saveLfmFile(desk, id, file);
   Window& w = desk.window(id);
   if (w.kind != WindowKind::form && w.kind != WindowKind::report)
     throw FormFileError(file, 0, inQuotes(w.title) + " is no form or report and cannot be saved as one");
