@@ -69,6 +69,10 @@ class Saver {
       fail(o.name + " nests deeper than " + std::to_string(kFormFileMaxDepth) + " levels, more than a form file holds");
     out_.openObject();
     field("class", o.cls, "the class of an object");
+    if (desk_.model().isForeign(*o.classDef)) {
+      out_.key("foreign");
+      out_.boolean(true);
+    }
     field("name", o.name, "the name of an object");
     if (o.cls == "TableFrame") {
       out_.key("columns");

@@ -257,7 +257,16 @@ class FromHost {
     const Object* font = fontBlock(n, parentFont);
     for (auto r = propRowsBegin(); r != propRowsEnd(); ++r)
       if (fits(*r, k.role, k.hostClass)) writeRow(n, k, *r, h, none, font, true);
-    if ((k.role & (roleGrid | roleDataGrid)) && h.columns) columns(n, k.role == roleDataGrid, {}, *h.columns);
+    if ((k.role & (roleGrid | roleDataGrid)) && h.columns) {
+      // A new data grid lists its columns: its data set's fields are not known here.
+      if (k.role == roleDataGrid) {
+        Value items;
+        items.kind = ValueKind::collection;
+        items.entries.resize(h.columns->size());
+        n.set("Columns", std::move(items));
+      }
+      columns(n, k.role == roleDataGrid, {}, *h.columns);
+    }
     for (const HostObject& c : h.children) create(n, c, font);
   }
 
