@@ -12,6 +12,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/batch/BindCommand.h"
+#include "app/batch/ConvertCommand.h"
 #include "app/batch/SheetCommand.h"
 #include "app/batch/ShrinkCommand.h"
 #include "app/scenario/ReplCommand.h"
@@ -26,7 +27,7 @@ int runCli(int argc, char** argv) {
   CLI::App app{"deskside: developer tools for forms and reports, on their embedded desktop"};
   app.require_subcommand(1);
   // In the order --help lists them.
-  for (void (*add)(CLI::App&) : {addRunCommand, addReplCommand, addSoakCommand, addBindCommand, addShrinkCommand,
+  for (void (*add)(CLI::App&) : {addRunCommand, addReplCommand, addSoakCommand, addBindCommand, addConvertCommand, addShrinkCommand,
                                  addServeCommand, addRenderCommand, addSheetCommand})
     add(app);
 

@@ -10,10 +10,12 @@
 #include <iostream>
 #include <set>
 
+#include "app/batch/ShrinkDryRun.h"
 #include "app/setup/CommandOptions.h"
 #include "app/setup/Tools.h"
 #include "desktop/Desktop.h"
 #include "desktop/windows/FormFile.h"
+#include "desktop/windows/LfmFormFile.h"
 #include "downscale/Shrinkle.h"
 #include "frame/Text.h"
 
@@ -185,6 +187,9 @@ class FileRun {
     }
     Window& w = desk_.window(id);
     const Before before = look(desk_, w);
+    // A JSON file's list of changes is the host's values before and after; an .lfm file's is
+    // what the mapping would write.
+    if (o_.dryRun) values_.emplace(desk_, w);
     if (long(before.prints.size()) >= o_.progressObjects)
       err_ << file.string() << ": rescaling " << before.prints.size() << " objects\n" << std::flush;
     openTool(w.title);
@@ -198,6 +203,19 @@ class FileRun {
     }
     id_ = id;
     return c;
+  }
+
+  /// What the run changed, value by value: as saving to where (the target, else the file itself)
+  /// would write it.
+  std::vector<std::string> changes(const fs::path& file, const fs::path& where) {
+    if (isLfmPath(where)) {
+      try {
+        return lfmChangeLines(desk_, id_, where);
+      } catch (const FormFileError& e) {
+        throw FileFailure(std::string("its result cannot be saved: ") + e.what());
+      }
+    }
+    return values_->changes(desk_, desk_.window(id_), file.string());
   }
 
   void save(const fs::path& file, const fs::path& target) {
@@ -230,6 +248,7 @@ class FileRun {
   std::ostream& err_;
   Desktop desk_;
   WinId id_ = 0;
+  std::optional<ValuesBefore> values_;
 };
 
 std::string summary(const Changes& c) {
@@ -262,9 +281,12 @@ int runShrink(const ShrinkOptions& o, std::ostream& out, std::ostream& err) {
       FileRun run(o, err);
       const Changes c = run.run(file);
       for (const std::string& n : c.notices) out << file.string() << ": " << n << "\n";
-      if (target) run.save(file, *target);
+      if (o.dryRun)
+        for (const std::string& line : run.changes(file, target.value_or(file))) out << line << "\n";
+      if (target && !o.dryRun) run.save(file, *target);
       out << file.string() << ": " << summary(c) << "; "
-          << (!target ? std::string("nothing written (give -o OUT or --in-place)")
+          << (o.dryRun ? std::string("nothing written (--dry-run)")
+              : !target ? std::string("nothing written (give -o OUT or --in-place)")
                       : o.inPlace ? std::string("written in place")
                                   : "written to " + target->string())
           << "\n";
@@ -300,8 +322,10 @@ void addShrinkCommand(CLI::App& app) {
   auto* inPlace = sub->add_flag("--in-place", o->inPlace, "Write each result over its file");
   out->excludes(inPlace);
   sub->add_flag("--notices", o->notices, "Show the notice of each font replaced, and print it");
+  sub->add_flag("--dry-run", o->dryRun, "List what would change, value by value with its rounding, and write nothing");
   sub->footer(
       "Without -o or --in-place nothing is written: each line tells what the run would change.\n"
+      "With --dry-run each value that would change is listed, and nothing is written.\n"
       "Exit status: 0 every file done, 1 a file could not be read, rescaled or written, 2 bad usage.\n");
   app::onRun(*sub, [o, output] {
     if (!output->empty()) o->output = std::filesystem::path(*output);

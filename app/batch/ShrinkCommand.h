@@ -1,5 +1,5 @@
 // `deskside shrink FILE... (--factor F | --from 1024x768 --to 800x600) [-o OUT | --in-place]
-// [--notices]`: form files rescaled for a smaller screen by the Shrinkle tool itself, each in
+// [--notices] [--dry-run]`: form files rescaled for a smaller screen by the Shrinkle tool itself, each in
 // a headless desktop of its own, and saved atomically.
 #pragma once
 #include <filesystem>
@@ -26,6 +26,8 @@ struct ShrinkOptions {
   std::optional<std::filesystem::path> output;  ///< a file for one input, else a directory
   bool inPlace = false;
   bool notices = false;
+  /// List what would change, value by value, and write nothing.
+  bool dryRun = false;
   /// A file of this many objects or more says on the error stream what it is doing.
   long progressObjects = 10000;
 };

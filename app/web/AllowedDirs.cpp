@@ -30,7 +30,9 @@ bool inside(const fs::path& p, const fs::path& dir) {
 
 }  // namespace
 
-bool isFormFileName(const fs::path& p) { return p.extension() == ".json" && p.stem() != ""; }
+bool isFormFileName(const fs::path& p) {
+  return (p.extension() == ".json" || p.extension() == ".lfm") && p.stem() != "";
+}
 
 AllowedDirs::AllowedDirs(const std::vector<fs::path>& dirs) {
   for (const fs::path& d : dirs) {

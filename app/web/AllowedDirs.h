@@ -31,7 +31,7 @@ class AllowedDirs {
   std::vector<std::filesystem::path> dirs_;
 };
 
-/// Whether a file name has the form files' extension (".json").
+/// Whether a file name has a form file's extension (".json", or ".lfm" for a Lazarus form file).
 bool isFormFileName(const std::filesystem::path& p);
 
 }  // namespace deskside::web

@@ -438,7 +438,35 @@ void Model::readClasses(const std::map<std::string, DictEntry>& dict) {
 const ClassDef* Model::cls(const std::string& name) const {
   for (auto& c : classes_)
     if (c.name == name) return &c;
+  for (auto& c : foreign_)
+    if (c.name == name) return &c;
   return nullptr;
+}
+
+const ClassDef& Model::foreignClass(const std::string& name) {
+  if (const ClassDef* c = cls(name)) {
+    if (!isForeign(*c)) throw std::invalid_argument("the host has a class " + name + " of its own");
+    return *c;
+  }
+  // What every placed object has, taken from the plainest of them.
+  static const char* const kKept[] = {"Arrived", "Class", "ContainerName", "Design.ContainObjects",
+                                      "Design.PinHorizontal", "Design.PinVertical", "Design.Selectable", "First",
+                                      "Focus", "FullName", "FullSize", "Manager", "Name", "Next", "Owner",
+                                      "PinHorizontal", "PinVertical", "Position", "Prev", "Select", "Size", "Visible"};
+  ClassDef def{name, {}, {}};
+  for (const PropDef& p : cls("Box")->props)
+    for (const char* k : kKept)
+      if (p.name == k) def.props.push_back(p);
+  for (const PropDef& p : def.props)
+    if (!std::holds_alternative<std::monostate>(p.def)) def.defaults[p.name] = p.def;
+  foreign_.push_back(std::move(def));
+  return foreign_.back();
+}
+
+bool Model::isForeign(const ClassDef& c) const {
+  for (const ClassDef& f : foreign_)
+    if (&f == &c) return true;
+  return false;
 }
 
 std::optional<std::int64_t> Model::constantValue(const std::string& group, const std::string& name) const {

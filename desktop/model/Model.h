@@ -2,6 +2,7 @@
 // in groups, and the objects the developer and the tools work with (desktop/windows/Window.h
 // holds the windows they are on).
 #pragma once
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -82,12 +83,19 @@ class Model {
   std::optional<std::string> constantName(const std::string& group, std::int64_t value) const;
   /// Every constant by name, whatever its group (scenario texts such as "Red").
   std::optional<std::int64_t> anyConstant(const std::string& name) const;
+  /// The class of a component from another form format that the host lacks (a Lazarus
+  /// TCheckBox), made on first use: it has the place, size, pins and visibility every placed
+  /// object has, so that the geometry tools act on its objects. cls finds it once it is made.
+  const ClassDef& foreignClass(const std::string& name);
+  bool isForeign(const ClassDef& c) const;
 
  private:
   /// A property's default from its dictionary text.
   Value defaultValue(const PropDef& p, const std::string& text) const;
   void readClasses(const std::map<std::string, DictEntry>& dict);
   std::vector<ClassDef> classes_;
+  /// Foreign classes, in a deque so that the objects pointing at them stay valid as more come.
+  std::deque<ClassDef> foreign_;
   std::vector<Constant> constants_;
 };
 

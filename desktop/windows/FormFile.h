@@ -37,6 +37,9 @@ struct FormFileError : std::runtime_error {
   std::string reason;
 };
 
+/// A file whose name ends in .lfm is a Lazarus form file (docs/lfm-files.md), any other a JSON
+/// form file, both ways.
+
 /// Opens the form or report of a file as a new window, titled as the file says or as title.
 /// Throws FormFileError for anything wrong with the file, and DesktopError when a window of
 /// that title is open already; either way no window is left open.

@@ -20,6 +20,7 @@
 #include "desktop/windows/FormFile.h"
 #include "desktop/windows/FormFileRules.h"
 #include "desktop/windows/JsonTree.h"
+#include "desktop/windows/LfmFormFile.h"
 #include "frame/HostError.h"
 
 namespace deskside {
@@ -114,6 +115,7 @@ class Loader : public json::Handler {
 
   // objects
   ObjId make(const Node& n, const Slot& at, Names& siblings);
+  const ClassDef* foreignClass(const Node& n, const Node& clsNode);
   void makeWhole(const Node& n, const Slot& at, Names& siblings);
   ObjId reusable(const Node& n, const Slot& at) const;
   std::string nameIn(const Node& n) const;
@@ -408,10 +410,11 @@ ObjId Loader::make(const Node& n, const Slot& at, Names& siblings) {
   ObjId id = reusable(n, at);
   if (n.kind != Kind::object) fail(n.line, "an object is written as a JSON object, not " + std::string(n.kindName()));
   if (at.depth > kFormFileMaxDepth) fail(n.line, "objects nest deeper than " + std::to_string(kFormFileMaxDepth) + " levels");
-  checkKeys(n, {"class", "name", "properties", "children", "columns"});
+  checkKeys(n, {"class", "foreign", "name", "properties", "children", "columns"});
   const Node& clsNode = need(n, "class", Kind::string);
   const std::string& cls = clsNode.text;
-  const ClassDef* def = desk_.model().cls(cls);
+  const ClassDef* def = foreignClass(n, clsNode);
+  if (!def) def = desk_.model().cls(cls);
   if (!def) fail(clsNode.line, "there is no class " + inQuotes(cls));
   Window& w = *w_;
   if (at.depth == 0) {
@@ -429,6 +432,19 @@ ObjId Loader::make(const Node& n, const Slot& at, Names& siblings) {
   if (const Node* cols = optional(n, "columns", Kind::array)) setColumns(o, *cols);
   if (const Node* props = optional(n, "properties", Kind::object)) setProperties(id, *def, *props);
   return id;
+}
+
+/// The class of an object marked "foreign" (a component of another form format, kept as its
+/// own class), made when it is first met; nullptr for an object of a host class.
+const ClassDef* Loader::foreignClass(const Node& n, const Node& clsNode) {
+  const Node* foreign = optional(n, "foreign", Kind::boolean);
+  if (!foreign || !foreign->boolean) return nullptr;
+  bool name = !clsNode.text.empty() && !std::isdigit(static_cast<unsigned char>(clsNode.text[0]));
+  for (char c : clsNode.text) name = name && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
+  if (!name) fail(clsNode.line, "a foreign class is named with letters, digits and _, not " + inQuotes(clsNode.text));
+  const ClassDef* own = desk_.model().cls(clsNode.text);
+  if (own && !desk_.model().isForeign(*own)) fail(foreign->line, clsNode.text + " is a class of the host, not a foreign one");
+  return &desk_.model().foreignClass(clsNode.text);
 }
 
 /// Makes the object of n and then its contents, all of it read already.
@@ -510,7 +526,7 @@ void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
 
 void Loader::checkKey(Frame& f, const std::string& k, long line) const {
   static const char* const fileKeys[] = {"format", "kind", "title", "mode", "position", "dataModel", "object"};
-  static const char* const objectKeys[] = {"class", "name", "properties", "children", "columns"};
+  static const char* const objectKeys[] = {"class", "foreign", "name", "properties", "children", "columns"};
   const bool file = f.type == Frame::Type::file;
   const std::size_t count = file ? std::size(fileKeys) : std::size(objectKeys);
   std::size_t i = 0;
@@ -548,6 +564,7 @@ const Node* Loader::optional(const Node& n, const char* key, Kind kind) const {
 }  // namespace
 
 WinId loadFormFile(Desktop& desk, const fs::path& file, const std::optional<std::string>& title) {
+  if (isLfmPath(file)) return loadLfmFile(desk, file, title);
   return Loader(desk, file, title).load();
 }
 

@@ -10,6 +10,7 @@
 #include "desktop/windows/FormFile.h"
 #include "desktop/windows/FormFileRules.h"
 #include "desktop/windows/JsonWriter.h"
+#include "desktop/windows/LfmFormFile.h"
 
 namespace deskside {
 
@@ -68,6 +69,10 @@ class Saver {
       fail(o.name + " nests deeper than " + std::to_string(kFormFileMaxDepth) + " levels, more than a form file holds");
     out_.openObject();
     field("class", o.cls, "the class of an object");
+    if (desk_.model().isForeign(*o.classDef)) {
+      out_.key("foreign");
+      out_.boolean(true);
+    }
     field("name", o.name, "the name of an object");
     if (o.cls == "TableFrame") {
       out_.key("columns");
@@ -119,6 +124,7 @@ class Saver {
 }  // namespace
 
 void saveFormFile(Desktop& desk, WinId id, const fs::path& file) {
+  if (isLfmPath(file)) return saveLfmFile(desk, id, file);
   Window& w = desk.window(id);
   if (w.kind != WindowKind::form && w.kind != WindowKind::report)
     throw FormFileError(file, 0, inQuotes(w.title) + " is no form or report and cannot be saved as one");

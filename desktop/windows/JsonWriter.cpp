@@ -85,6 +85,11 @@ void Writer::integer(std::int64_t n) {
   out_.append(buf, end);
 }
 
+void Writer::boolean(bool b) {
+  beforeValue();
+  out_ += b ? "true" : "false";
+}
+
 void Writer::quoted(std::string_view s) {
   static const char hex[] = "0123456789abcdef";
   out_ += '"';

@@ -35,6 +35,7 @@ class Writer {
   /// A text value. Throws InvalidText.
   void text(std::string_view s);
   void integer(std::int64_t n);
+  void boolean(bool b);
   /// Ends the document with a line break and hands on what is left.
   void finish();
 

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,6 +18,8 @@
 #include "frame/ToolWindow.h"
 
 namespace deskside {
+
+struct LfmOrigin;
 
 struct Window {
   WinId id = 0;
@@ -46,6 +49,8 @@ struct Window {
   std::uint16_t handle = 0;
   long dialogIndex = -1;  ///< an outside form's entry in the dialog log
   NameIndex names;  ///< objectByName's tables
+  /// The Lazarus form file the window was opened from, kept to be written back into.
+  std::shared_ptr<const LfmOrigin> lfm;
 
   Object* find(ObjId o) {
     auto it = objects.find(o);

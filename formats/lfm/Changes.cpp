@@ -10,15 +10,31 @@ void ChangeLog::put(PropertyList& list, const Object& owner, std::string_view pr
                     std::string label) {
   const Property* old = list.find(prop);
   if (old && old->value.same(v)) return;
+  const std::string object = labelOf(owner);
+  const std::string property = label.empty() ? std::string(old ? old->name : prop) : label;
+  const std::string after = renderValue(v, "", " ");
+  const std::string before = old ? renderValue(old->value, "", " ") : "";
+  const long line = old && old->line ? old->line : owner.line;
+  list.set(prop, std::move(v));
+  // A property changed twice in one writing (a font taken over, then changed) is one change.
+  for (auto c = changes_.begin(); c != changes_.end(); ++c)
+    if (c->object == object && c->property == property) {
+      if (c->before == after) {
+        changes_.erase(c);
+        return;
+      }
+      c->after = after;
+      c->note = std::move(note);
+      return;
+    }
   Change c;
-  c.object = labelOf(owner);
-  c.line = old ? old->line : owner.line;
-  c.property = label.empty() ? std::string(old ? old->name : prop) : label;
-  c.before = old ? renderValue(old->value, "", " ") : "";
-  c.after = renderValue(v, "", " ");
+  c.object = object;
+  c.line = line;
+  c.property = property;
+  c.before = before;
+  c.after = after;
   c.note = std::move(note);
   changes_.push_back(std::move(c));
-  list.set(prop, std::move(v));
 }
 
 void ChangeLog::remove(Object& o, std::string_view prop) {

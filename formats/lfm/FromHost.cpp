@@ -82,6 +82,7 @@ class FromHost {
     const Kind page{rolePage, "Page", false, false};
     for (auto r = propRowsBegin(); r != propRowsEnd(); ++r)
       if (fits(*r, rolePage, "Page")) writeRow(out_.root, page, *r, *nowPage, *wasPage, nullptr, false);
+    followClientSize(*nowPage, *wasPage);
     children(nowPage->children, out_.root, fontBlock(out_.root, nullptr));
     removeUnseen(out_.root);
     dataModel();
@@ -114,6 +115,25 @@ class FromHost {
         {"Left", {was.x, now.x}}, {"Top", {was.y, now.y}}, {"Width", {was.w, now.w}}, {"Height", {was.h, now.h}}};
     for (const auto& [prop, values] : sides)
       if (!was_.place || values.first != values.second) pixels(root, prop, values.second);
+  }
+
+  /// The form's own Width and Height grow and shrink with its client area (the host's page),
+  /// unless the window's size changed too: the component library takes a form's size from
+  /// Width and Height, and its client size follows from them.
+  void followClientSize(const HostObject& nowPage, const HostObject& wasPage) {
+    const HostProp* n = nowPage.find("Size");
+    const HostProp* b = wasPage.find("Size");
+    const auto now = n ? pointText(n->text) : std::nullopt;
+    const auto was = b ? pointText(b->text) : std::nullopt;
+    if (!now || !was || (now_.place && was_.place && (now_.place->w != was_.place->w || now_.place->h != was_.place->h)))
+      return;
+    const std::pair<const char*, std::int64_t> sides[] = {
+        {"Width", scale_.pixels(now->x) - scale_.pixels(was->x)}, {"Height", scale_.pixels(now->y) - scale_.pixels(was->y)}};
+    for (const auto& [prop, delta] : sides) {
+      const Property* p = out_.root.find(prop);
+      if (delta == 0 || !p || p->value.kind != ValueKind::integer) continue;
+      log_.put(out_.root, prop, Value::ofInteger(p->value.integer + delta), "as its client area");
+    }
   }
 
   void pixels(Object& o, const char* prop, long twips) {
@@ -237,7 +257,16 @@ class FromHost {
     const Object* font = fontBlock(n, parentFont);
     for (auto r = propRowsBegin(); r != propRowsEnd(); ++r)
       if (fits(*r, k.role, k.hostClass)) writeRow(n, k, *r, h, none, font, true);
-    if ((k.role & (roleGrid | roleDataGrid)) && h.columns) columns(n, k.role == roleDataGrid, {}, *h.columns);
+    if ((k.role & (roleGrid | roleDataGrid)) && h.columns) {
+      // A new data grid lists its columns: its data set's fields are not known here.
+      if (k.role == roleDataGrid) {
+        Value items;
+        items.kind = ValueKind::collection;
+        items.entries.resize(h.columns->size());
+        n.set("Columns", std::move(items));
+      }
+      columns(n, k.role == roleDataGrid, {}, *h.columns);
+    }
     for (const HostObject& c : h.children) create(n, c, font);
   }
 

@@ -3,7 +3,7 @@
 import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync, existsSync, readdirSync, copyFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, dirname } from 'node:path';
+import { join, dirname, basename } from 'node:path';
 import { fileURLToPath } from 'node:url';
 let chromium;
 try {
@@ -117,13 +117,20 @@ export function copySamples() {
   return dir;
 }
 
+/** A private copy of these form files. */
+export function copyForms(paths) {
+  const dir = mkdtempSync(join(tmpdir(), 'deskside-forms-'));
+  for (const p of paths) copyFileSync(p, join(dir, basename(p)));
+  return dir;
+}
+
 /**
- * A server on a copy of the samples with these tools open, a browser, and its page opened on
- * the server's address.
+ * A server on a copy of the samples (or of the form files given) with these tools open, a
+ * browser, and its page opened on the server's address.
  */
-export async function openDesktop(tools = []) {
-  const forms = copySamples();
-  const files = readdirSync(forms).filter((f) => f.endsWith('.json')).sort().map((f) => join(forms, f));
+export async function openDesktop(tools = [], formFiles = null) {
+  const forms = formFiles ? copyForms(formFiles) : copySamples();
+  const files = readdirSync(forms).filter((f) => /\.(json|lfm)$/.test(f)).sort().map((f) => join(forms, f));
   const server = await startServer(files);
   const browser = await startBrowser();
   const page = browser.context.pages()[0] || (await browser.context.newPage());

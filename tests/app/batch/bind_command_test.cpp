@@ -11,6 +11,7 @@
 #include "binder/Bindlet.h"
 #include "desktop/data/DataStore.h"
 #include "desktop/windows/FormFile.h"
+#include "tests/formats/lfm/LfmTestSupport.h"
 #include "tests/support/DesktopFixture.h"
 #include "tests/support/PermissionsHonoured.h"
 
@@ -342,6 +343,30 @@ TEST_F(BindCommandTest, ErrorsNameWhatWasWrongAndWriteNothing) {
     EXPECT_EQ(readAll(form), before);
     EXPECT_FALSE(fs::exists(file("out.json")));
   }
+}
+
+}  // namespace
+}  // namespace deskside
+
+namespace deskside {
+namespace {
+
+// A Lazarus form file's data-aware controls name a data source of the table, made with its
+// data set when the file has none; only the lines of the bound controls (Bindlet takes their
+// size to fit off) and the new blocks change.
+TEST_F(BindCommandTest, BindsTheDataAwareControlsOfALazarusFormFile) {
+  const fs::path form = fs::path(DESKSIDE_TEST_DATA) / "formats/lfm/corpus/customers.lfm";
+  app::BindOptions o = binding(form, {"Name", "City"}, {"NameEdit", "CityLabel"});
+  o.addToDataModel = true;
+  o.output = file("bound.lfm");
+  ASSERT_EQ(bind(o), 0) << err.str();
+  EXPECT_EQ(bindingsIn(file("bound.lfm"), {"NameEdit", "CityLabel", "NotesMemo"}),
+            (Lines{":MINE:CUSTOMER.DB/Name", ":MINE:CUSTOMER.DB/City", "customer.dbf/Notes"}));
+  EXPECT_EQ(lfm::test::lineDiff(readAll(form), readAll(file("bound.lfm"))),
+            (Lines{"-    DataSource = CustomersSource", "+    DataSource = Dbf1Source", "+    AutoSize = False",
+                   "-    DataSource = CustomersSource", "+    DataSource = Dbf1Source", "+    AutoSize = False",
+                   "+  object Dbf1: TDbf", "+    TableName = ':MINE:CUSTOMER.DB'",
+                   "+  end", "+  object Dbf1Source: TDataSource", "+    DataSet = Dbf1", "+  end"}));
 }
 
 }  // namespace

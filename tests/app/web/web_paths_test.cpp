@@ -42,6 +42,8 @@ TEST_F(AllowedDirsTest, LetsThroughOnlyFormFilesInsideTheDirectories) {
   const Case cases[] = {
       {(root() / "forms" / "orders.form.json").string(), true},
       {(root() / "forms" / "new.json").string(), true},  // saving a new file is fine
+      {(root() / "forms" / "orders.lfm").string(), true},  // a Lazarus form file
+      {(root() / "forms" / ".lfm").string(), false},
       {(root() / "forms" / "sub" / "deep.json").string(), true},
       {(root() / "forms" / "sub" / ".." / "orders.form.json").string(), true},
       {(root() / "forms" / ".." / "secret" / "keys.json").string(), false},
