@@ -5,23 +5,20 @@
 
 #include "desktop/Desktop.h"
 #include "desktop/data/DataStore.h"
-#include "frame/ToolFrame.h"
+#include "inspector/InspectorFrame.h"
 #include "frame/HostError.h"
 #include "tests/fuzz/FuzzDir.h"
 
 using namespace deskside;
 
 namespace {
-class Frame : public ToolFrame {
+class Frame : public inspector::InspectorFrame {
  public:
   ToolWindow build() override {
     ToolWindow w;
     w.layout.title = "Settings";
     w.layout.dialog = false;
-    FrameConfig cfg;
-    cfg.inspector = true;
-    cfg.startupMessage = "loaded";
-    installFrame(w, cfg);
+    installInspectorFrame(w, "loaded");
     return w;
   }
 };
