@@ -39,8 +39,8 @@ class BigForm {
   }
   /// Puts the fixed font back on every field, as it was before the first run.
   void fixedFonts() {
-    Window& w = desk.window("Big");
-    for (ObjId f : fields) w.objects.at(f).store("Font.Typeface", Value{std::string("MS Sans Serif")});
+    const WinId w = desk.window("Big").id;
+    for (ObjId f : fields) desk.setProperty(w, f, "Font.Typeface", "MS Sans Serif");
   }
   long objects() { return long(desk.window("Big").objects.size()); }
 

@@ -44,7 +44,7 @@ const Menus = (() => {
         page.gesture(win ? { op: 'close', title: name } : { op: 'openTool', name });
       }, { checked: !!win, data: { tool: name } });
     });
-    fillMenu('menu-tools', tools.length ? tools : [menuItem('(no tools built)', () => {}, { disabled: true })]);
+    fillMenu('menu-tools', tools);
   }
 
   function viewMenu() {

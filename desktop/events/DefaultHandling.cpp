@@ -83,7 +83,7 @@ void Desktop::selectLine(Window& w, Object& o, long line) {
 void Desktop::commitFieldValue(Window& w, Object& field, const std::string& text, bool edit) {
   const Value* was = field.storedOrDefault("Value");
   const std::string before = was ? valueText(*was) : "";
-  field.store("Value", Value{text});
+  props_.put(w, field, "Value", Value{text});
   countDisplayUpdate();
   if (before != text || edit)
     dispatch(w, field.id, EventKind::newValue,

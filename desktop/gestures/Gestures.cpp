@@ -126,7 +126,7 @@ void Desktop::type(const std::string& title, const std::string& obj, const std::
   if (objectAlive(wid, oid) && needWindow(wid).focus == oid) {
     // Typing edits the value in place; the field hears of it only when the focus moves on.
     Object& o = w.objects.at(oid);
-    o.store(o.cls == "Text" ? "Text" : "Value", Value{text});
+    props_.put(w, o, o.cls == "Text" ? "Text" : "Value", Value{text});
     countDisplayUpdate();
   }
   settle();

@@ -121,8 +121,10 @@ struct Object {
   /// The property's value: the one set on the object, else its class's default; nullptr when
   /// it has neither (a name the class lacks, or Format.NumberFormat never set).
   const Value* storedOrDefault(const std::string& prop) const;
-  /// Puts a value on the object, as it is: the one place a stored property changes. The host's
-  /// writes come here through Properties::write, which checks and converts first.
+
+ private:
+  // Only the one write path (Properties::put) changes a stored value.
+  friend class Properties;
   void store(const std::string& prop, Value v);
 };
 

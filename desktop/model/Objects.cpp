@@ -29,7 +29,7 @@ ObjId Desktop::newObject(Window& w, const std::string& cls, const std::string& n
   w.names.added(w, w.objects.at(id));
   if (cls == "TableFrame") {
     ObjId rec = newObject(w, "Record", "", id);
-    w.objects.at(rec).store("Size", Point{2880, 360});
+    props_.put(w, w.objects.at(rec), "Size", Point{2880, 360});
   }
   return id;
 }

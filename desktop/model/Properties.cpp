@@ -63,16 +63,18 @@ Fault Properties::write(Window& w, Object& o, const std::string& name, const std
     updated(w);
   }
   if (row && row->write) return row->write(RowCall{*this, w, o, def, name}, text);
-  return storeText(o, *def, name, text);
+  return storeText(w, o, *def, name, text);
 }
 
-Fault Properties::storeText(Object& o, const PropDef& def, const std::string& name, const std::string& text) const {
+void Properties::put(Window&, Object& o, const std::string& name, Value v) { o.store(name, std::move(v)); }
+
+Fault Properties::storeText(Window& w, Object& o, const PropDef& def, const std::string& name, const std::string& text) {
   const Converter& c = converterFor(def.type);
   if (!c.fromText) return fault(Kind::setByHost, name, o);
   std::string why;
   auto v = c.fromText(text, def, model_, why);
   if (!v) return PropertyFault{Kind::invalidValue, name, o.name, text, std::move(why), 0};
-  o.store(def.name, std::move(*v));
+  put(w, o, def.name, std::move(*v));
   return std::nullopt;
 }
 

@@ -4,8 +4,9 @@
 // converted by the converter of its type) or computed (a row of PropertyRows.h reads and
 // writes it from the object's place, the window or the object's own fields). The host's
 // getProperty, getPropertyAsString, setProperty and setPropertyValue, the form-file loader and
-// the developer's `set` all come through read and write; Object::store is the one place a
-// stored value is put on an object.
+// the developer's `set` all come through read and write. write ends in put, the one place a
+// stored value changes; the desktop's own writes that the host does not check (a tool window's
+// layout, text typed into a field, a list's line taken as its field's value) call put as well.
 //
 // Failures are values here (PropertyFault); the desktop's host operations turn them into the
 // raised HostError the tools see.
@@ -49,6 +50,9 @@ class Properties {
   /// The one write path: sets the property from a text the host takes. nullopt when it was
   /// set; else the fault, and the object is as it was.
   std::optional<PropertyFault> write(Window& w, Object& o, const std::string& name, const std::string& text);
+  /// Puts the value on the object as it is, without the host's checks or conversions: every
+  /// change of a stored value, checked or not, is made here. name is one the class stores.
+  void put(Window& w, Object& o, const std::string& name, Value v);
 
   /// Makes the host refuse (or take again) every write of the property on the object.
   void refuse(WinId w, ObjId o, const std::string& name, bool on);
@@ -64,8 +68,8 @@ class Properties {
                                         const std::string& name) const;
   std::optional<PropertyFault> writable(const Object& o, const PropDef* def, const std::string& name) const;
   PropertyRead stored(const Object& o, const PropDef& def) const;
-  std::optional<PropertyFault> storeText(Object& o, const PropDef& def, const std::string& name,
-                                         const std::string& text) const;
+  std::optional<PropertyFault> storeText(Window& w, Object& o, const PropDef& def, const std::string& name,
+                                         const std::string& text);
   bool refused(const Window& w, const Object& o, const std::string& name) const;
 
   const Model& model_;

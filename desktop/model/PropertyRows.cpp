@@ -109,7 +109,7 @@ PropertyRead readArrived(const RowCall& c) {
 PropertyRead readTextValue(const RowCall& c) { return c.props.read(c.w, c.o, "Text"); }
 Fault writeTextValue(const RowCall& c, const std::string& t) {
   c.props.updated(c.w);
-  c.o.store("Text", Value{t});
+  c.props.put(c.w, c.o, "Text", Value{t});
   return std::nullopt;
 }
 PropertyRead readListValue(const RowCall& c) { return c.props.read(c.w, c.o, "list.value"); }
@@ -135,7 +135,7 @@ Fault writeValue(const RowCall& c, const std::string& t) {
   } else if (c.o.kind == FieldKind::number) {
     v = Value{std::string()};
   }
-  c.o.store("Value", std::move(v));
+  c.props.put(c.w, c.o, "Value", std::move(v));
   c.props.assigned(c.w, c.o);
   return std::nullopt;
 }
@@ -144,7 +144,7 @@ PropertyRead readNumberFormat(const RowCall& c) {
   return text(f ? valueText(*f) : "");
 }
 Fault writeNumberFormat(const RowCall& c, const std::string& t) {
-  c.o.store("Format.NumberFormat", Value{t});
+  c.props.put(c.w, c.o, "Format.NumberFormat", Value{t});
   c.props.updated(c.w);
   return std::nullopt;
 }
@@ -173,7 +173,7 @@ Fault writeColumnWidth(const RowCall& c, const std::string& t) {
 Fault writeCurrentColumn(const RowCall& c, const std::string& t) {
   const auto d = parseNumber(t);
   if (!d || *d < 1 || *d > double(c.o.columnWidths.size())) return invalid(c, t, "no such column");
-  c.o.store("CurrentColumn", Value{std::int64_t(std::lround(*d))});
+  c.props.put(c.w, c.o, "CurrentColumn", Value{std::int64_t(std::lround(*d))});
   return std::nullopt;
 }
 

@@ -26,28 +26,28 @@ WinId Desktop::openTool(const std::string& deliverable, std::unique_ptr<Tool> to
 
 namespace {
 
-void placeObject(Object& o, const LayoutObject& lo) {
-  o.store("Position", Point{lo.x, lo.y});
-  o.store("Size", Point{lo.w, lo.h});
-  o.store("Visible", Value{lo.visible});
+void placeObject(Properties& props, Window& w, Object& o, const LayoutObject& lo) {
+  props.put(w, o, "Position", Point{lo.x, lo.y});
+  props.put(w, o, "Size", Point{lo.w, lo.h});
+  props.put(w, o, "Visible", Value{lo.visible});
   o.kind = lo.kind;
   o.options = lo.options;
-  if (lo.cls == "Text") o.store("Text", Value{lo.text});
-  if (lo.cls == "Button") o.store("LabelText", Value{lo.text});
+  if (lo.cls == "Text") props.put(w, o, "Text", Value{lo.text});
+  if (lo.cls == "Button") props.put(w, o, "LabelText", Value{lo.text});
   if (lo.cls != "Field") return;
-  o.store("Value", Value{lo.value});
+  props.put(w, o, "Value", Value{lo.value});
   if (lo.kind == FieldKind::checkBox) {
     o.options = {lo.text};
-    o.store("Value", Value{std::string(lo.value == "True" ? "True" : "False")});
+    props.put(w, o, "Value", Value{std::string(lo.value == "True" ? "True" : "False")});
   }
-  if (!lo.displayFormat.empty()) o.store("Format.NumberFormat", Value{lo.displayFormat});
+  if (!lo.displayFormat.empty()) props.put(w, o, "Format.NumberFormat", Value{lo.displayFormat});
 }
 
 /// A tool window is laid out for its own font: every object that has a font takes it.
-void windowFont(Object& o, const ToolLayout& layout) {
+void windowFont(Properties& props, Window& w, Object& o, const ToolLayout& layout) {
   if (!o.classDef || !o.classDef->find("Font.Typeface")) return;
-  o.store("Font.Typeface", Value{layout.typeface});
-  o.store("Font.Size", Value{std::int64_t{layout.pointSize}});
+  props.put(w, o, "Font.Typeface", Value{layout.typeface});
+  props.put(w, o, "Font.Size", Value{std::int64_t{layout.pointSize}});
 }
 
 bool hasList(const LayoutObject& lo) {
@@ -60,17 +60,17 @@ void Desktop::buildToolWindow(Window& w, const ToolWindow& tw) {
   w.handlers = tw.handlers;
   w.formObj = newObject(w, "Form", "", 0);
   ObjId page = newObject(w, "Page", "FirstPage#PAGE", w.formObj);
-  w.objects.at(page).store("Size", Point{tw.layout.pageWidth, tw.layout.pageHeight});
+  props_.put(w, w.objects.at(page), "Size", Point{tw.layout.pageWidth, tw.layout.pageHeight});
   for (const LayoutObject& lo : tw.layout.objects) {
     const ObjId parent = lo.container.empty() ? page : objectByName(w.id, lo.container);
     const ObjId id = newObject(w, lo.cls, lo.name, parent);
-    placeObject(w.objects.at(id), lo);
-    windowFont(w.objects.at(id), tw.layout);
+    placeObject(props_, w, w.objects.at(id), lo);
+    windowFont(props_, w, w.objects.at(id), tw.layout);
     if (!hasList(lo)) continue;
     Object& list = w.objects.at(newObject(w, "List", lo.listName, id));
-    list.store("Position", Point{lo.listX, lo.listY});
-    list.store("Size", Point{lo.listW ? lo.listW : lo.w - 30, lo.listH ? lo.listH : lo.h - 30});
-    windowFont(list, tw.layout);
+    props_.put(w, list, "Position", Point{lo.listX, lo.listY});
+    props_.put(w, list, "Size", Point{lo.listW ? lo.listW : lo.w - 30, lo.listH ? lo.listH : lo.h - 30});
+    windowFont(props_, w, list, tw.layout);
   }
 }
 
