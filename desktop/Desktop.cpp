@@ -25,6 +25,9 @@ Desktop::Desktop(DesktopOptions opts)
   if (!opts_.workDir.empty()) data_->setAlias("WORK", opts_.workDir);
   events_.onEscaped = [this](const HostError& e) { escaped(e); };
   events_.onOutermostDone = [this] { outermostDone(); };
+  // A tick's handler with everything it posted is one gesture of the tool's.
+  events_.onTickDone = [this] { endGesture(); };
+  props_.observe(&history_);
   previousHost_ = setHost(this);
 }
 

@@ -22,6 +22,7 @@
 #include "desktop/DesktopError.h"
 #include "desktop/dialogs/User.h"
 #include "desktop/events/Dispatcher.h"
+#include "desktop/model/History.h"
 #include "desktop/model/Model.h"
 #include "desktop/model/Properties.h"
 #include "desktop/windows/WindowList.h"
@@ -143,6 +144,44 @@ class Desktop : public Host {
   std::string draw(const std::string& title);
   /// Runs the posted actions that are waiting (the end of a gesture).
   void settle() { events_.settle(); }
+  /// The developer's gesture is over: what it changed on each form is one step of its history.
+  void endGesture() { history_.seal(windows_); }
+  /// Takes back the window's newest step / does the step taken back last again. False when
+  /// there is none. Throws DesktopError for a window that keeps no history.
+  bool undo(const std::string& title);
+  bool redo(const std::string& title);
+  /// Whether the form or report has changed since it was last saved or loaded.
+  bool modified(const std::string& title) { return window(title).history.modified(); }
+  /// Puts back the class default of a property set on the object, as a change like any other;
+  /// throws DesktopError when the object has no value of that name set.
+  void resetProp(const std::string& title, const std::string& obj, const std::string& prop);
+  /// Who hears of every change to a form (the history records them).
+  HistoryRecorder& history() { return history_; }
+
+  // ===== the designer (desktop/gestures/Designer.cpp) =====
+  /// The classes a developer draws on the window, in the palette's order.
+  std::vector<std::string> paletteClasses(const std::string& title);
+  /// The developer draws an object at (x, y) with size (w, h), in twips: inside inObj at that
+  /// place of it, else inside the container under the point on the first page. The drawing
+  /// state holds while it is made; the new object is the selection. Named like addObject.
+  ObjId draw(const std::string& title, const std::string& cls, long x, long y, long w, long h,
+             const std::string& name, const std::string& inObj);
+  /// The design selection to the desktop's object clipboard (cut deletes it too).
+  void copy(const std::string& title);
+  void cut(const std::string& title);
+  /// The objects on the object clipboard onto the form, inside inObj (default the first page),
+  /// with new names from the form's counter, a little offset; they become the selection.
+  /// Throws DesktopError when the clipboard holds no objects.
+  void paste(const std::string& title, const std::string& inObj);
+  /// A copy of the selection beside it, in the same containers; the clipboard stays as it is.
+  void duplicate(const std::string& title);
+  /// Lines the selection up with its first object: left, right, top, bottom, hcenter,
+  /// vcenter, or gives them its width or height.
+  void align(const std::string& title, const std::string& how);
+  /// Moves the selection by (dx, dy) twips.
+  void nudge(const std::string& title, long dx, long dy);
+  /// Whether the object clipboard holds objects.
+  bool objectsOnClipboard() const { return !objectClipboard_.empty(); }
   /// Callback run for every dialog as it is logged (the terminal prints them).
   std::function<void(const DialogRecord&)> onDialog;
   /// Makes the next dmAddTable fail.
@@ -292,6 +331,7 @@ class Desktop : public Host {
 
   DesktopOptions opts_;
   Model model_;
+  HistoryRecorder history_;
   Properties props_;
   ScriptedUser user_;
   std::unique_ptr<DataStore> data_;
@@ -310,6 +350,15 @@ class Desktop : public Host {
   bool delayUpdates_ = false;
   bool faultDmAdd_ = false;
   std::map<LibraryId, std::string> libraries_;
+  /// The objects copied or cut last, as they were, for paste.
+  std::vector<std::shared_ptr<const history::Subtree>> objectClipboard_;
+  /// Deletes an object with its contents, as a change told to the history.
+  void deleteNow(Window& w, Object& o);
+  /// Makes a copy of the objects inside parent, offset by (dx, dy); returns the new top object.
+  ObjId pasteTree(Window& w, const history::Subtree& t, ObjId parent, long dx, long dy);
+  /// The design selection without the objects inside another selected one; throws
+  /// DesktopError when the window is no form or report in design.
+  std::vector<ObjId> designSelection(Window& w);
   LibraryId nextLib_ = 1;
   Host* previousHost_ = nullptr;
 };

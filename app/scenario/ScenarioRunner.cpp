@@ -42,6 +42,17 @@ const std::vector<R::CommandDef>& R::commands() {
       {"wait", "wait MS", "lets time pass: due timer ticks and posted actions run", 1, 1, &R::cmdWait},
       {"load", "load FILE [as TITLE]", "opens a form file as a new window", 1, 3, &R::cmdLoad},
       {"save", "save TITLE FILE", "writes a form or report to a form file", 2, 2, &R::cmdSave},
+      // designing
+      {"draw", "draw TITLE CLASS X Y W H [NAME] [in OBJ]", "the developer draws an object", 6, 9, &R::cmdDraw},
+      {"copy", "copy TITLE", "the design selection to the object clipboard", 1, 1, &R::cmdCopy},
+      {"cut", "cut TITLE", "the design selection to the object clipboard, deleted", 1, 1, &R::cmdCut},
+      {"paste", "paste TITLE [in OBJ]", "the object clipboard onto the form, as the selection", 1, 3, &R::cmdPaste},
+      {"duplicate", "duplicate TITLE", "a copy of the design selection beside it", 1, 1, &R::cmdDuplicate},
+      {"align", "align TITLE left|right|top|bottom|hcenter|vcenter|width|height", "arranges the selection to its first object", 2, 2, &R::cmdAlign},
+      {"nudge", "nudge TITLE DX DY", "moves the design selection by DX, DY twips", 3, 3, &R::cmdNudge},
+      {"undo", "undo TITLE", "takes the window's last step back", 1, 1, &R::cmdUndo},
+      {"redo", "redo TITLE", "does the step taken back last again", 1, 1, &R::cmdRedo},
+      {"reset", "reset TITLE OBJ PROP", "puts the class default back for a property set on OBJ", 3, 3, &R::cmdReset},
       // tables, settings, clipboard, faults
       {"table", "table PATH FIELD...", "creates a table; fields ending in * form the key", 2, -1, &R::cmdTable},
       {"row", "row PATH VALUE...", "appends a record", 1, -1, &R::cmdRow},
@@ -103,6 +114,9 @@ const std::vector<R::ExpectDef>& R::expectations() {
       {"windows", "expect windows [TITLE...]", "the document windows, front-most first", 0, -1, &R::expWindows},
       {"file", "expect file PATH yes|no", "the table file exists", 2, 2, &R::expFile},
       {"rows", "expect rows PATH N", "the table holds N records", 2, 2, &R::expRows},
+      {"history", "expect history TITLE UNDO REDO", "the steps that can be undone and redone", 3, 3, &R::expHistory},
+      {"exists", "expect exists TITLE OBJ yes|no", "the window holds an object of that name", 3, 3, &R::expExists},
+      {"modified", "expect modified TITLE yes|no", "the form changed since it was last saved or loaded", 2, 2, &R::expModified},
       {"readable", "expect readable PATH yes|no", "the table opens and its records can be read", 2, 2, &R::expReadable},
   };
   return table;
@@ -133,6 +147,12 @@ R::Outcome R::runLine(const std::string& where, const std::vector<std::string>& 
       if (words[0] != c.name) continue;
       std::vector<std::string> rest(words.begin() + 1, words.end());
       checkCount(c.usage, rest.size(), c.minArgs, c.maxArgs);
+      // A command is one gesture: what it changed on a form is one step of its history,
+      // whether it ran to its end or stopped on an error.
+      struct GestureEnd {
+        Desktop& d;
+        ~GestureEnd() { d.endGesture(); }
+      } end{desk_};
       (this->*c.run)(Args{rest, c.usage});
       return Outcome::done;
     }

@@ -116,6 +116,16 @@ class ScenarioRunner {
   void cmdLoad(const Args&);
   void cmdSave(const Args&);
   // tables, settings, clipboard, faults
+  void cmdDraw(const Args&);
+  void cmdCopy(const Args&);
+  void cmdCut(const Args&);
+  void cmdPaste(const Args&);
+  void cmdDuplicate(const Args&);
+  void cmdAlign(const Args&);
+  void cmdNudge(const Args&);
+  void cmdUndo(const Args&);
+  void cmdRedo(const Args&);
+  void cmdReset(const Args&);
   void cmdTable(const Args&);
   void cmdRow(const Args&);
   void cmdRemove(const Args&);
@@ -173,6 +183,9 @@ class ScenarioRunner {
   Check expFile(const Args&);
   Check expRows(const Args&);
   Check expReadable(const Args&);
+  Check expHistory(const Args&);
+  Check expExists(const Args&);
+  Check expModified(const Args&);
 
   Desktop& desk_;
   std::ostream& out_;

@@ -226,6 +226,8 @@ bool WebDesktop::runQueued(Desktop& desk) {
     } catch (const std::exception& e) {
       notice(e.what());
     }
+    // Each gesture, whatever it touched, is one step of each form's history.
+    desk.endGesture();
     if (g.is_object() && g.value("op", "") == "save") filesChanged = true;
     std::lock_guard lock(m_);
     ++executed_;

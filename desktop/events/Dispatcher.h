@@ -30,6 +30,8 @@ class Dispatcher {
   std::function<void(const HostError&)> onEscaped;
   /// Called when the outermost event is done, to give the next one a clean slate.
   std::function<void()> onOutermostDone;
+  /// Called when a timer's tick has run with every action it posted.
+  std::function<void()> onTickDone;
 
   /// Delivers an event the host's way: to the form's handler pre-filtered, then to the
   /// object's, then the default handling unless a handler disabled it. Returns the event for

@@ -34,6 +34,7 @@ void Dispatcher::runTimer(WinId w, ObjId o) {
   // that set the timer anew has its own due time.
   if (it != timers_.end() && it->second.generation == gen) it->second.due = std::max(ranAt + interval, clock_.now());
   settle();
+  if (onTickDone) onTickDone();
 }
 
 void Dispatcher::runDueTimers(long until) {

@@ -74,7 +74,9 @@ void Desktop::setMode(const std::string& title, const std::string& mode) {
 
 void Desktop::dataModel(const std::string& title, const std::vector<std::string>& tables) {
   Window& w = window(title);
+  const std::vector<std::string> before = w.dataModel;
   for (auto& t : tables) w.dataModel.push_back(t);
+  history_.dataModelChanged(w, before);
 }
 
 // ---------------------------------------------------------------- objects
@@ -100,6 +102,7 @@ ObjId Desktop::addObject(const std::string& title, const std::string& cls, const
   }
   if (!name.empty() && name.find('.') != std::string::npos) throw DesktopError("an object name cannot hold a \".\"");
   ObjId id = newObject(w, cls, name, parent);
+  history_.objectAdded(w, w.objects.at(id));
   for (auto& [p, v] : props) setAsDeveloper(w.id, id, p, v);
   return id;
 }
@@ -112,8 +115,12 @@ void Desktop::setProp(const std::string& title, const std::string& obj, const st
 
 void Desktop::deleteObject(const std::string& title, const std::string& obj) {
   Window& w = window(title);
-  Object& o = object(w, obj);
+  deleteNow(w, object(w, obj));
+}
+
+void Desktop::deleteNow(Window& w, Object& o) {
   if (o.id == w.formObj) throw DesktopError("the form object cannot be deleted");
+  history_.objectDeleting(w, o);
   std::vector<ObjId> gone{o.id};
   for (std::size_t i = 0; i < gone.size(); ++i)
     for (ObjId c : w.objects.at(gone[i]).children) gone.push_back(c);
@@ -122,6 +129,7 @@ void Desktop::deleteObject(const std::string& title, const std::string& obj) {
   for (ObjId g : gone) {
     std::erase(w.selection, g);
     if (w.focus == g) w.focus = 0;
+    if (w.hover == g) w.hover = 0;
     events_.forgetObject(w.id, g);
     w.objects.erase(g);
   }
@@ -156,6 +164,37 @@ void Desktop::arrive(const std::string& title, const std::string& obj) {
 void Desktop::refuse(const std::string& title, const std::string& obj, const std::string& prop, bool on) {
   Window& w = window(title);
   props_.refuse(w.id, object(w, obj).id, prop, on);
+}
+
+}  // namespace deskside
+
+namespace deskside {
+
+// ---------------------------------------------------------------- history
+
+namespace {
+Window& historyWindow(Desktop& d, const std::string& title) {
+  Window& w = d.window(title);
+  if (!d.history().watches(w)) throw DesktopError("\"" + title + "\" keeps no history of changes");
+  return w;
+}
+}  // namespace
+
+bool Desktop::undo(const std::string& title) {
+  endGesture();
+  return historyWindow(*this, title).history.undo(window(title), props_);
+}
+
+bool Desktop::redo(const std::string& title) {
+  endGesture();
+  return historyWindow(*this, title).history.redo(window(title), props_);
+}
+
+void Desktop::resetProp(const std::string& title, const std::string& obj, const std::string& prop) {
+  Window& w = window(title);
+  Object& o = object(w, obj);
+  if (!props_.unset(w, o, prop))
+    throw DesktopError(o.name + " has no " + prop + " of its own: it shows its class default already");
 }
 
 }  // namespace deskside

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "desktop/model/ChangeObserver.h"
 #include "desktop/model/Model.h"
 #include "desktop/model/PropertyFault.h"
 #include "desktop/windows/Window.h"
@@ -48,11 +49,20 @@ class Properties {
   /// the object lacks, a write-only property, or one whose reads fail gives the fault.
   PropertyRead read(Window& w, Object& o, const std::string& name);
   /// The one write path: sets the property from a text the host takes. nullopt when it was
-  /// set; else the fault, and the object is as it was.
+  /// set; else the fault, and the object is as it was. A change is told to the observer.
   std::optional<PropertyFault> write(Window& w, Object& o, const std::string& name, const std::string& text);
   /// Puts the value on the object as it is, without the host's checks or conversions: every
   /// change of a stored value, checked or not, is made here. name is one the class stores.
   void put(Window& w, Object& o, const std::string& name, Value v);
+  /// Takes a value set on the object off it, so that its class default shows again, as a
+  /// change told to the observer. False when the object has no value of that name set.
+  bool unset(Window& w, Object& o, const std::string& name);
+  /// Puts back a value the observer was told of (nullopt: not set), telling no one: undo and
+  /// redo come here.
+  void restore(Window& w, Object& o, const std::string& prop, const std::optional<Value>& v);
+
+  /// Who hears of every change; nullptr for no one.
+  void observe(ChangeObserver* observer) { observer_ = observer; }
 
   /// Makes the host refuse (or take again) every write of the property on the object.
   void refuse(WinId w, ObjId o, const std::string& name, bool on);
@@ -68,6 +78,15 @@ class Properties {
                                         const std::string& name) const;
   std::optional<PropertyFault> writable(const Object& o, const PropDef* def, const std::string& name) const;
   PropertyRead stored(const Object& o, const PropDef& def) const;
+  /// write without telling the observer.
+  std::optional<PropertyFault> writeUntold(Window& w, Object& o, const std::string& name, const std::string& text);
+  /// A property's own value as the observer is told it, under the name it is put back by.
+  struct Kept {
+    std::string prop;
+    std::optional<Value> value;
+    bool known = true;  ///< false when the value cannot be read back, so cannot be put back
+  };
+  Kept kept(Window& w, Object& o, const std::string& name);
   std::optional<PropertyFault> storeText(Window& w, Object& o, const PropDef& def, const std::string& name,
                                          const std::string& text);
   bool refused(const Window& w, const Object& o, const std::string& name) const;
@@ -75,6 +94,7 @@ class Properties {
   const Model& model_;
   int version_;
   PropertyEffects effects_;
+  ChangeObserver* observer_ = nullptr;
   std::map<std::pair<WinId, ObjId>, std::set<std::string>> refused_;
 };
 

@@ -48,6 +48,9 @@ WinId loadFormFile(Desktop& desk, const std::filesystem::path& file,
 
 /// Writes a form or report window to a file, atomically. Throws FormFileError (the old file
 /// untouched) when the window is no form or report or the file cannot be written.
+/// The form then counts as saved: no longer modified.
 void saveFormFile(Desktop& desk, WinId window, const std::filesystem::path& file);
+/// saveFormFile without marking the form saved (a copy written elsewhere).
+void writeFormFile(Desktop& desk, WinId window, const std::filesystem::path& file);
 
 }  // namespace deskside

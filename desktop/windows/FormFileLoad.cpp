@@ -564,8 +564,11 @@ const Node* Loader::optional(const Node& n, const char* key, Kind kind) const {
 }  // namespace
 
 WinId loadFormFile(Desktop& desk, const fs::path& file, const std::optional<std::string>& title) {
-  if (isLfmPath(file)) return loadLfmFile(desk, file, title);
-  return Loader(desk, file, title).load();
+  // The form as read is where its history starts: nothing to undo, nothing modified.
+  HistoryRecorder::Mute quiet(desk.history());
+  const WinId id = isLfmPath(file) ? loadLfmFile(desk, file, title) : Loader(desk, file, title).load();
+  desk.window(id).history.clear();
+  return id;
 }
 
 }  // namespace deskside

@@ -124,6 +124,11 @@ class Saver {
 }  // namespace
 
 void saveFormFile(Desktop& desk, WinId id, const fs::path& file) {
+  writeFormFile(desk, id, file);
+  desk.window(id).history.markSaved();
+}
+
+void writeFormFile(Desktop& desk, WinId id, const fs::path& file) {
   if (isLfmPath(file)) return saveLfmFile(desk, id, file);
   Window& w = desk.window(id);
   if (w.kind != WindowKind::form && w.kind != WindowKind::report)

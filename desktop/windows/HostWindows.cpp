@@ -87,7 +87,10 @@ void Desktop::dmAddTable(WinId id, const std::string& table) {
     faultDmAdd_ = false;
     raiseHostError(err::peDataModel, "The table " + table + " cannot be added to the data model");
   }
-  if (!dmHasTable(id, table)) w.dataModel.push_back(table);
+  if (dmHasTable(id, table)) return;
+  const std::vector<std::string> before = w.dataModel;
+  w.dataModel.push_back(table);
+  history_.dataModelChanged(w, before);
 }
 
 // ---------------------------------------------------------------- closing

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/model/History.h"
 #include "desktop/model/Model.h"
 #include "desktop/model/NameIndex.h"
 #include "desktop/model/ObjectTable.h"
@@ -51,6 +52,8 @@ struct Window {
   NameIndex names;  ///< objectByName's tables
   /// The Lazarus form file the window was opened from, kept to be written back into.
   std::shared_ptr<const LfmOrigin> lfm;
+  /// The changes made to the form, to be taken back and done again; lives as the window does.
+  WindowHistory history;
 
   Object* find(ObjId o) {
     auto it = objects.find(o);

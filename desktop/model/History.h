@@ -1,0 +1,133 @@
+// The undo history of each form and report: every change told through the ChangeObserver,
+// gathered into one step per developer gesture, and the modified flag beside it.
+//
+// A step keeps only what changed: each property written with its value before and after,
+// each object added or deleted with its contents and its place among its container's
+// children, and the data model before and after. A whole rescaling of a large form is one
+// step whose size follows the number of values it changed. The step that a gesture is making
+// stays open until the desktop says the gesture is over (seal); undo and redo seal it first.
+//
+// The history is bounded: past kMaxSteps steps, or kMaxBytes of kept values, the oldest steps
+// go, but never the newest one.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "desktop/model/ChangeObserver.h"
+#include "desktop/model/Model.h"
+#include "frame/Ids.h"
+
+namespace deskside {
+
+class Properties;
+class WindowList;
+struct Window;
+
+namespace history {
+
+struct PropertyEdit {
+  ObjId object;
+  std::string prop;
+  std::optional<Value> before, after;
+};
+
+/// An object and its contents as they were, containers first, and where it stood.
+struct Subtree {
+  std::vector<Object> objects;
+  ObjId parent = 0;
+  std::size_t index = 0;  ///< its place among the parent's children
+};
+
+struct ObjectsEdit {
+  bool added;  ///< false: deleted
+  std::shared_ptr<const Subtree> tree;
+};
+
+struct DataModelEdit {
+  std::vector<std::string> before, after;
+};
+
+using Edit = std::variant<PropertyEdit, ObjectsEdit, DataModelEdit>;
+
+/// A copy of the object and everything inside it, and where it stands.
+std::shared_ptr<const Subtree> subtreeOf(Window& w, Object& top);
+
+struct Step {
+  std::uint64_t id = 0;
+  std::vector<Edit> edits;
+  long counterBefore = 0, counterAfter = 0;
+  std::size_t bytes = 0;
+};
+
+}  // namespace history
+
+class WindowHistory {
+ public:
+  static constexpr std::size_t kMaxSteps = 1000;
+  static constexpr std::size_t kMaxBytes = std::size_t(512) << 20;
+
+  std::size_t undoable() const { return undo_.size() + (open_.edits.empty() ? 0 : 1); }
+  std::size_t redoable() const { return redo_.size(); }
+  /// Whether the form differs from what was last saved or loaded.
+  bool modified() const { return !open_.edits.empty() || state() != saved_; }
+  void markSaved();
+  /// Forgets every step, as after opening a file; the form counts as saved.
+  void clear();
+  /// Bytes the kept steps hold, about.
+  std::size_t bytes() const { return bytes_; }
+
+  /// Adds an edit to the open step; false when the step was empty until now.
+  bool record(const Window& w, history::Edit e, long counter);
+  void seal(long counter);
+  /// Takes the newest step back; false when there is none.
+  bool undo(Window& w, Properties& props);
+  bool redo(Window& w, Properties& props);
+
+ private:
+  std::uint64_t state() const { return undo_.empty() ? base_ : undo_.back().id; }
+  void trim();
+
+  std::vector<history::Step> undo_, redo_;
+  history::Step open_;
+  std::uint64_t base_ = 0;   ///< the state with nothing to undo
+  std::uint64_t saved_ = 0;  ///< the state last saved
+  std::uint64_t nextId_ = 1;
+  std::size_t bytes_ = 0;
+};
+
+/// Hears every change and records it in the window's own history (Window::history), and
+/// seals the open steps when a gesture is over.
+class HistoryRecorder : public ChangeObserver {
+ public:
+  /// Forms and reports in any view; never a tool's window, and nothing while muted.
+  bool watches(const Window& w) const override;
+  void propertyChanged(Window& w, Object& o, const std::string& prop, std::optional<Value> before,
+                       std::optional<Value> after) override;
+  void objectAdded(Window& w, Object& o) override;
+  void objectDeleting(Window& w, Object& o) override;
+  void dataModelChanged(Window& w, const std::vector<std::string>& before) override;
+
+  /// The gesture is over: each window's open step becomes a step of its own.
+  void seal(WindowList& windows);
+  /// While one lives, nothing is recorded (undo and redo themselves, a file being read).
+  struct Mute {
+    explicit Mute(HistoryRecorder& h) : h_(h) { ++h_.muted_; }
+    ~Mute() { --h_.muted_; }
+    Mute(const Mute&) = delete;
+    Mute& operator=(const Mute&) = delete;
+    HistoryRecorder& h_;
+  };
+
+ private:
+  void record(Window& w, history::Edit e);
+  std::vector<WinId> open_;  ///< windows with an open step
+  int muted_ = 0;
+};
+
+}  // namespace deskside
