@@ -304,6 +304,9 @@ class Desktop : public Host {
   void releaseClosed();
   void openWindowObjects(Window& w);
   bool departFocused(Window& w);
+  /// Hands the value typed into the focused field to it as the developer leaves it:
+  /// changeValue, then (unless refused) newValue with reason editValue. False when refused.
+  bool handTypedValue(Window& w, Object& field);
   void commitFieldValue(Window& w, Object& o, const std::string& text, bool edit);
   /// The host's handling of a mouse down: the focus moves to what was clicked (a field for its
   /// list), and a click on a list's line highlights it.

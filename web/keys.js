@@ -23,8 +23,8 @@ const Keys = (() => {
       if (input.value === input.dataset.sent && !moveOn) return;
       const w = page.windowByName(Draw.nameOf(win)) || win;
       input.dataset.sent = input.value;
-      if (o.kind === 'number') page.gesture({ op: 'choose', title: Draw.nameOf(w), obj: o.full, value: input.value });
-      else page.gesture({ op: 'type', title: Draw.nameOf(w), obj: o.full, text: input.value });
+      // The field hears of the value (changeValue, then newValue) when the focus leaves it.
+      page.gesture({ op: 'type', title: Draw.nameOf(w), obj: o.full, text: input.value });
       if (moveOn) {
         const next = nextFocusable(w, o.full);
         if (next && next !== o.full) page.gesture({ op: 'focus', title: Draw.nameOf(w), obj: next });

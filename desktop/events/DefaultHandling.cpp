@@ -11,7 +11,32 @@ namespace deskside {
 
 bool Desktop::departFocused(Window& w) {
   if (!w.focus || !w.find(w.focus)) return true;
-  Event e = dispatch(w, w.focus, EventKind::canDepart);
+  const WinId wid = w.id;
+  const ObjId oid = w.focus;
+  if (w.typed == oid && !handTypedValue(w, w.objects.at(oid))) return false;
+  if (!objectAlive(wid, oid) || needWindow(wid).focus != oid) return true;
+  Event e = dispatch(w, oid, EventKind::canDepart);
+  return e.errorCode() == 0;
+}
+
+bool Desktop::handTypedValue(Window& w, Object& field) {
+  // A field with no changeValue handler of its own takes what was typed as it stands.
+  if (!w.handlers.count({field.name, EventKind::changeValue})) {
+    w.typed = 0;
+    return true;
+  }
+  const WinId wid = w.id;
+  const ObjId oid = field.id;
+  const Value* typed = field.storedOrDefault("Value");
+  const std::string text = typed ? valueText(*typed) : "";
+  const Event e = dispatch(w, oid, EventKind::changeValue, [&](Event& ev) { ev.setNewValue(text); },
+                           [this, wid, oid](Event& ev) {
+                             if (ev.errorCode() != 0 || !objectAlive(wid, oid)) return;
+                             Window& win = needWindow(wid);
+                             win.typed = 0;
+                             commitFieldValue(win, win.objects.at(oid), ev.newValue(), true);
+                           });
+  // A refusal keeps the focus and the typed text, still to be handed over when it is left.
   return e.errorCode() == 0;
 }
 

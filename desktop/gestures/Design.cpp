@@ -34,10 +34,10 @@ WinId Desktop::openDocument(WindowKind kind, const std::string& title, const std
                             const std::string& cls) {
   if (kind == WindowKind::tool || kind == WindowKind::outside)
     throw DesktopError("a " + std::string(kindName(kind)) + " window opens by itself, not as a document");
-  // Checked before anything is made: a window whose form object cannot be made must not be
-  // left on the desktop without one.
-  if (kind == WindowKind::window && !cls.empty() && !model_.cls(cls))
-    throw DesktopError("there is no class \"" + cls + "\"");
+  // A class the table does not know is a form of a kind of its own: it is made as a foreign
+  // class and holds a page, and nothing else of its own.
+  const bool unknown = kind == WindowKind::window && !cls.empty() && !model_.cls(cls);
+  if (unknown) model_.foreignClass(cls);
   Window& w = windows_.add(kind, title);
   w.cls = cls;
   if (kind == WindowKind::form || kind == WindowKind::dialogform || kind == WindowKind::report)
@@ -46,7 +46,7 @@ WinId Desktop::openDocument(WindowKind kind, const std::string& title, const std
   if (formCls.empty()) return w.id;
   // Whatever its class, the form object of a document is "#Form1" and its first page "#Page2".
   w.formObj = newObject(w, formCls, "#Form1", 0);
-  if (kind == WindowKind::form || kind == WindowKind::report || kind == WindowKind::dialogform)
+  if (kind == WindowKind::form || kind == WindowKind::report || kind == WindowKind::dialogform || unknown)
     newObject(w, "Page", "", w.formObj);
   return w.id;
 }

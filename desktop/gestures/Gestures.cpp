@@ -127,6 +127,7 @@ void Desktop::type(const std::string& title, const std::string& obj, const std::
     // Typing edits the value in place; the field hears of it only when the focus moves on.
     Object& o = w.objects.at(oid);
     props_.put(w, o, o.cls == "Text" ? "Text" : "Value", Value{text});
+    w.typed = o.cls == "Text" ? 0 : oid;
     countDisplayUpdate();
   }
   settle();
@@ -155,6 +156,8 @@ void Desktop::choose(const std::string& title, const std::string& obj, const std
   if (o.kind == FieldKind::checkBox && value != "True" && value != "False")
     throw DesktopError("a check box takes True or False, not \"" + value + "\"");
   if (!moveTo(wid, oid)) return settle();
+  // The choice replaces whatever was typed into the field.
+  w.typed = 0;
   dispatch(w, oid, EventKind::changeValue, [&](Event& e) { e.setNewValue(value); }, [this, wid, oid](Event& e) {
     if (e.errorCode() != 0 || !objectAlive(wid, oid)) return;
     Window& win = needWindow(wid);

@@ -37,6 +37,9 @@ struct Window {
   long counter = 0;  ///< the numbers of noise names
   std::vector<ObjId> selection;
   ObjId focus = 0;
+  /// The focused field whose value the developer typed and has not yet left: leaving it hands
+  /// the typed value to the field (changeValue, newValue) before it departs.
+  ObjId typed = 0;
   ObjId hover = 0;
   std::vector<std::string> dataModel;
   bool drawing = false;

@@ -71,3 +71,55 @@ TEST_F(DesktopTest, AWindowClosedByItsOwnCloseHandlerGoesOnce) {
 
 }  // namespace
 }  // namespace deskside
+
+namespace deskside {
+namespace {
+
+/// Two fields, one that refuses "no" in its changeValue and one with no changeValue handler;
+/// every event the first hears is logged.
+class Typed : public Tool {
+ public:
+  std::vector<std::string> heard;
+  ToolWindow build() override {
+    ToolWindow w;
+    w.layout.title = "Typed";
+    w.layout.objects.push_back(LayoutObject::placed("Field", "checked", "", 100, 100, 1000, 300, ""));
+    w.layout.objects.push_back(LayoutObject::placed("Field", "plain", "", 100, 500, 1000, 300, ""));
+    w.on("checked", EventKind::changeValue, [this](Event& e) {
+      heard.push_back("changeValue " + e.newValue());
+      if (e.newValue() == "no") e.setErrorCode(CanNotDepart);
+    });
+    w.on("checked", EventKind::newValue, [this](Event& e) {
+      heard.push_back(std::string("newValue") + (e.reason() == reason::editValue ? " editValue" : ""));
+    });
+    w.on("checked", EventKind::canDepart, [this](Event&) { heard.push_back("canDepart"); });
+    return w;
+  }
+};
+
+// Leaving a field whose value was typed hands the value over first: changeValue, then newValue
+// for an edit, then the departure; a refusal keeps the focus and the text. A field without a
+// changeValue handler takes the text as it stands.
+TEST_F(DesktopTest, LeavingATypedFieldHandsTheValueOverBeforeItDeparts) {
+  auto t = std::make_unique<Typed>();
+  Typed* tool = t.get();
+  desk.openTool("TYPED", std::move(t));
+  desk.type("Typed", "checked", "no");
+  desk.focus("Typed", "plain");
+  EXPECT_EQ(tool->heard, std::vector<std::string>{"changeValue no"});
+  Window& w = desk.window("Typed");
+  EXPECT_EQ(desk.object(w, "checked").id, w.focus);
+  EXPECT_EQ(desk.displayedText(w, desk.object(w, "checked")), "no");
+  tool->heard.clear();
+  desk.type("Typed", "checked", "yes");
+  desk.focus("Typed", "plain");
+  EXPECT_EQ(tool->heard, (std::vector<std::string>{"changeValue yes", "newValue editValue", "canDepart"}));
+  EXPECT_EQ(desk.object(w, "plain").id, w.focus);
+  desk.type("Typed", "plain", "anything");
+  desk.focus("Typed", "checked");
+  EXPECT_EQ(desk.displayedText(w, desk.object(w, "plain")), "anything");
+  EXPECT_EQ(desk.object(w, "checked").id, w.focus);
+}
+
+}  // namespace
+}  // namespace deskside

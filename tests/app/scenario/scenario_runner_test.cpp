@@ -75,10 +75,10 @@ TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
   EXPECT_EQ(desk.errorCode(), 0);
 }
 
-TEST_F(RunnerTest, AWindowOfAnUnknownClassIsNotLeftHalfMade) {
-  EXPECT_EQ(run({"window", "Helper", "Scriptt"}), ScenarioRunner::Outcome::error);
-  EXPECT_NE(output().find("no class \"Scriptt\""), std::string::npos);
-  EXPECT_TRUE(desk.windowNames().empty());
+TEST_F(RunnerTest, AWindowOfAnUnknownClassIsAFormOfThatClassWithItsPage) {
+  EXPECT_EQ(run({"window", "Helper", "Scriptt"}), ScenarioRunner::Outcome::done);
+  EXPECT_EQ(desk.windowClass(desk.window("Helper").id), "Scriptt");
+  EXPECT_EQ(desk.objectNames(desk.window("Helper").id), std::vector<std::string>{"#Page2"});
 }
 
 TEST_F(RunnerTest, AFileEndsAtItsFirstError) {
