@@ -169,6 +169,8 @@ class Desktop : public Host {
   /// The design selection to the desktop's object clipboard (cut deletes it too).
   void copy(const std::string& title);
   void cut(const std::string& title);
+  /// Deletes the design selection with what it holds.
+  void deleteSelection(const std::string& title);
   /// The objects on the object clipboard onto the form, inside inObj (default the first page),
   /// with new names from the form's counter, a little offset; they become the selection.
   /// Throws DesktopError when the clipboard holds no objects.

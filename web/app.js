@@ -4,7 +4,8 @@
 // turns the mouse into the desktop's developer gestures, keys.js the keyboard, dialogs.js
 // shows what waits on the developer (boxes, questions, popups) with the pickers of the outside
 // forms and the font dialog in files of their own, objecttree.js draws the object selecter,
-// arrange.js places the windows that open and offers Cascade and Tile.
+// arrange.js places the windows that open and offers Cascade and Tile, designer.js makes the
+// page a form designer (palette, clipboard, undo, the Design menu).
 'use strict';
 
 (() => {
@@ -37,6 +38,7 @@
     page.redraw();
     ObjectTree.render();
     Arrange.render();
+    Designer.render();
     $('#statusline').textContent = d.status || '\u00a0';
     $('#minimized').hidden = !d.minimized;
     Menus.render();
@@ -89,6 +91,7 @@
   Dialogs.wire(page);
   ObjectTree.wire(page);
   Arrange.wire(page);
+  Designer.wire(page);
   Net.connect({
     snapshot: (s) => {
       page.snap = s;

@@ -57,7 +57,7 @@ const Menus = (() => {
         view.push(menuItem(`${doc.title}: ${m[0].toUpperCase()}${m.slice(1)}`, () => gesture({ op: 'mode', title: doc.title, mode: m }),
           { checked: doc.mode === m, data: { mode: m } }));
       view.push(menuItem(`Save ${doc.title}`, () => gesture({ op: 'save', title: doc.title }), { data: { save: doc.title } }));
-      view.push(menuItem(`Close ${doc.title}`, () => gesture({ op: 'close', title: doc.title })));
+      view.push(menuItem(`Close ${doc.title}`, () => closeWindow(doc)));
     } else {
       view.push(menuItem('(no form in front)', () => {}, { disabled: true }));
     }
@@ -72,6 +72,12 @@ const Menus = (() => {
         ? menuItem('Restore', () => page.gesture({ op: 'minimize', on: false }))
         : menuItem('Minimize', () => page.gesture({ op: 'minimize', on: true })),
     ]);
+  }
+
+  /** Closes a window the way the developer asked to; a modified form asks first (designer.js). */
+  function closeWindow(win) {
+    if (page.closeWindow) return page.closeWindow(win);
+    page.gesture({ op: 'close', title: Draw.nameOf(win) });
   }
 
   /** Builds the menus again from the page's snapshot. */
@@ -107,7 +113,14 @@ const Menus = (() => {
       add(win.mode === 'design' ? 'Run' : 'Design', 'Switch the view', () => ({
         op: 'mode', title: Draw.nameOf(win), mode: win.mode === 'design' ? 'run' : 'design' }));
     }
-    add('\u00d7', 'Close', () => ({ op: 'close', title: Draw.nameOf(win) }));
+    const b = document.createElement('button');
+    b.textContent = '\u00d7';
+    b.title = 'Close';
+    b.addEventListener('click', (e) => {
+      e.stopPropagation();
+      closeWindow(win);
+    });
+    box.appendChild(b);
   }
 
   /** Opens and closes the menus on their titles, and the Restore button of the minimized host. */

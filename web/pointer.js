@@ -149,9 +149,12 @@ const Pointer = (() => {
       page.gesture({ op: 'move', title: Draw.nameOf(d.win), x: Math.max(0, p[0] + dx), y: Math.max(0, p[1] + dy), w: p[2], h: p[3] });
       return;
     }
+    // With the form's SnapToGrid on, what is dragged lands on its grid.
+    const grid = (d.win.design && d.win.design.grid) || 0;
+    const snap = (v) => (grid > 0 ? Math.round(v / grid) * grid : v);
     const objs = d.objs.map((o) => {
-      if (d.kind === 'move') return { obj: o.full, x: o.rel[0] + dx, y: o.rel[1] + dy };
-      const [x, y, w, h] = resized(o, d.dir, dx, dy);
+      if (d.kind === 'move') return { obj: o.full, x: snap(o.rel[0] + dx), y: snap(o.rel[1] + dy) };
+      const [x, y, w, h] = resized(o, d.dir, dx, dy).map(snap);
       return { obj: o.full, x, y, w, h };
     });
     page.gesture({ op: 'place', title: Draw.nameOf(d.win), objs });

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/setup/Tools.h"
+#include "app/web/DesignGestures.h"
 #include "desktop/windows/FormFile.h"
 
 namespace deskside::web {
@@ -136,6 +137,7 @@ void openToolWindow(Desktop& desk, const std::string& deliverable) {
 void runGesture(Desktop& desk, const json& g, GestureContext& ctx) {
   if (!g.is_object()) throw DesktopError("a gesture is a JSON object");
   const std::string op = str(g, "op");
+  if (runDesignGesture(desk, g, ctx)) return;
   if (op == "select") return desk.select(str(g, "title"), names(g, "objs"));
   if (op == "place") return place(desk, str(g, "title"), need(g, "objs"));
   if (op == "click" || op == "doubleClick" || op == "rightClick" || op == "key") {

@@ -123,6 +123,8 @@ int runServe(const ServeOptions& o) {
             << std::flush;
   const bool ok = signals.serve(server);
   desk.stop();
+  for (const std::string& title : desk.unsaved())
+    std::cerr << "deskside serve: \"" << title << "\" was changed and is left unsaved\n";
   return ok ? 0 : 1;
 }
 

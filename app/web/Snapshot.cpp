@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/web/DesignGestures.h"
 #include "app/web/Drawing.h"
 
 namespace deskside::web {
@@ -61,7 +62,8 @@ json windowJson(Desktop& desk, Window& w) {
           {"selection", sel},
           {"focus", w.focus ? objName(desk, w, w.focus) : ""},
           {"hover", w.hover ? objName(desk, w, w.hover) : ""},
-          {"objects", objs}};
+          {"objects", objs},
+          {"design", designJson(desk, w)}};
 }
 
 json desktopJson(Desktop& desk) {

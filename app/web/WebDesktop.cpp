@@ -183,6 +183,17 @@ void WebDesktop::run() {
     // without one would make the same snapshot again.
     if (desk.eventsDispatched() != events) publishDesk(desk);
   }
+  // Nothing is written that the developer did not ask for: the forms left modified are only
+  // named, for the program to say so.
+  std::vector<std::string> unsaved;
+  for (WinId id : desk.windowOrder()) {
+    Window& w = desk.window(id);
+    if (desk.history().watches(w) && w.history.modified()) unsaved.push_back(w.title);
+  }
+  {
+    std::lock_guard lock(m_);
+    unsaved_ = std::move(unsaved);
+  }
   desk.user().responder = nullptr;
   desk.onDialog = nullptr;
 }

@@ -67,6 +67,12 @@ class WebDesktop {
   std::optional<std::string> dismiss(long id);
 
   SnapshotBoard& board() { return board_; }
+  /// The titles of the forms and reports that were modified and not saved when the desktop
+  /// stopped (empty until it has).
+  std::vector<std::string> unsaved() const {
+    std::lock_guard lock(m_);
+    return unsaved_;
+  }
   const AllowedDirs& dirs() const { return dirs_; }
   /// Gestures carried out so far (for benchmarks and tests).
   long executed() const;
@@ -111,6 +117,7 @@ class WebDesktop {
   long noticeSeq_ = 0;
   std::string noticeText_;
   std::vector<std::string> formFiles_;
+  std::vector<std::string> unsaved_;
 };
 
 }  // namespace deskside::web

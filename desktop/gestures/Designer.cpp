@@ -135,6 +135,10 @@ void Desktop::copy(const std::string& title) {
 
 void Desktop::cut(const std::string& title) {
   copy(title);
+  deleteSelection(title);
+}
+
+void Desktop::deleteSelection(const std::string& title) {
   Window& w = window(title);
   for (ObjId id : designSelection(w))
     if (Object* o = w.find(id)) deleteNow(w, *o);

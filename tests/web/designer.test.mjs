@@ -1,0 +1,92 @@
+// The page as a form designer: a field drawn from the palette, bound with Bindlet, the binding
+// undone with Ctrl+Z, the field deleted and brought back with the Design menu's Undo, saved,
+// and there again after a reload; a modified form asks before it closes.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { openDesktop, waitForState, windowOf, objectOf } from './harness.mjs';
+
+let d;
+before(async () => { d = await openDesktop(['BIND800']); });
+after(async () => { assert.equal(await d.close(), 0); assert.deepEqual(d.errors, []); });
+
+const orders = '.win[data-title="Orders"]';
+const drawnField = (s) => windowOf(s, 'Orders').objects.find((o) => o.cls === 'Field' && /^#Field\d+$/.test(o.name));
+
+/** Drags the mouse on the Orders page from (x0, y0) to (x1, y1), in twips of the page. */
+async function dragOnPage(page, x0, y0, x1, y1) {
+  const box = await page.locator(`${orders} .client`).boundingBox();
+  await page.mouse.move(box.x + x0 / 15, box.y + y0 / 15);
+  await page.mouse.down();
+  await page.mouse.move(box.x + (x0 + x1) / 30, box.y + (y0 + y1) / 30);
+  await page.mouse.move(box.x + x1 / 15, box.y + y1 / 15);
+  await page.mouse.up();
+}
+
+test('a field drawn, bound, unbound by undo, deleted and undeleted, saved and found after a reload', async () => {
+  const { page, server } = d;
+  await page.click(`${orders} .titlebar .title`);
+  await page.click('#palette .palette-item[data-cls="Field"]');
+  await dragOnPage(page, 3810, 6000, 5250, 6300);
+  let s = await waitForState(server, (t) => drawnField(t));
+  const field = drawnField(s);
+  assert.deepEqual(field.box, [3810, 6000, 1440, 300]);
+  assert.deepEqual(windowOf(s, 'Orders').selection, [field.full]);
+
+  // Bindlet binds the selected new field.
+  const tool = '.win[data-deliverable="BIND800"]';
+  const list = (f) => `${tool} .obj[data-cls="List"][data-full*=".${f}."]`;
+  await page.waitForSelector(`${list('SelectedField')} .line >> text=/${field.name}/`);
+  await page.selectOption(`${tool} .obj[data-name="aliasField"] select`, 'PROP');
+  await page.click(`${list('fileField')} .line >> text="COMMCLAS.DB"`);
+  await page.click(`${list('sourceField')} .line >> text="ClassName"`);
+  await waitForState(server, (t) => objectOf(windowOf(t, 'BIND800'), 'listOObject').lines.length === 1);
+  await page.click(`${tool} .obj[data-cls="Button"] >> text="Assign Fields"`);
+  await page.waitForSelector('#dialog[data-kind="answer"]');
+  await page.click('#dialog button:has-text("Yes")');
+  s = await waitForState(server, (t) => !t.ui.dialog && windowOf(t, 'Orders').design.history[0] === 2);
+
+  // Ctrl+Z takes the binding back, with the table it put into the data model.
+  await page.click(`${orders} .titlebar .title`);
+  await page.keyboard.press('Control+z');
+  s = await waitForState(server, (t) => windowOf(t, 'Orders').design.history[0] === 1);
+  assert.deepEqual(windowOf(s, 'Orders').design.history, [1, 1]);
+
+  // Delete takes the field away; the Design menu's Undo brings it back.
+  await page.click(`${orders} .obj[data-id="${field.id}"]`);
+  await page.keyboard.press('Delete');
+  await waitForState(server, (t) => !drawnField(t));
+  await page.click('#menu-design .menu-title');
+  await page.click('#menu-design [data-design="undo"]');
+  s = await waitForState(server, (t) => drawnField(t));
+  assert.equal(drawnField(s).name, field.name);
+
+  await page.click('#menu-design .menu-title');
+  await page.click('#menu-design [data-design="save"]');
+  await waitForState(server, (t) => /^Saved Orders/.test(t.desk.status) && !windowOf(t, 'Orders').design.modified);
+  const saved = JSON.parse(readFileSync(join(d.forms, 'orders.form.json'), 'utf8'));
+  const names = JSON.stringify(saved.object);
+  assert.ok(names.includes(`"name":"${field.name}"`), 'the saved file holds the field');
+  assert.ok(!names.includes('ClassName'), 'the binding was undone before the save');
+
+  await page.reload();
+  await page.waitForSelector('#connection.live');
+  await page.waitForSelector(`${orders} .obj[data-name="${field.name}"]`);
+});
+
+test('a modified form asks before it closes, and each answer does what it says', async () => {
+  const { page, server } = d;
+  await page.click(`${orders} .obj[data-name="title"]`);
+  await page.keyboard.press('ArrowRight');
+  await waitForState(server, (t) => windowOf(t, 'Orders').design.modified);
+  await page.click(`${orders} .titlebar button[title="Close"]`);
+  await page.waitForSelector('.designer-ask');
+  await page.click('.designer-ask button:has-text("Cancel")');
+  assert.ok(windowOf(await waitForState(server, () => true), 'Orders'), 'Cancel keeps the form open');
+  await page.click(`${orders} .titlebar button[title="Close"]`);
+  await page.click('.designer-ask button:has-text("Don\'t save")');
+  await waitForState(server, (t) => !windowOf(t, 'Orders'));
+  const saved = JSON.parse(readFileSync(join(d.forms, 'orders.form.json'), 'utf8'));
+  assert.ok(JSON.stringify(saved.object).includes('"Position":"(360,240)"'), "Don't save wrote nothing");
+});
