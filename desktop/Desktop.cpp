@@ -60,17 +60,17 @@ void Desktop::releaseClosed() {
 
 void Desktop::escaped(const HostError& e) {
   errors_.clear();
-  DialogRecord r{"error", "Error", e.text, {}, false};
+  DialogRecord r{"error", "Error", e.text(), {}, false};
   r.escaped = true;
   logDialog(std::move(r));
 }
 
 // ---------------------------------------------------------------- the error stack
 
-void Desktop::pushError(int code, const std::string& text) {
+void Desktop::pushError(int code, const ErrorText& text) {
   // The stack only ever needs its newest entries; a handler that traps errors in a loop must
   // not make it grow without bound.
-  if (errors_.size() >= 64) errors_.erase(errors_.begin());
+  if (errors_.size() >= 64) errors_.pop_front();
   errors_.emplace_back(code, text);
 }
 
@@ -79,7 +79,7 @@ void Desktop::errorShow() {
   std::string text;
   for (auto it = errors_.rbegin(); it != errors_.rend(); ++it) {
     if (!text.empty()) text += "\n";
-    text += it->second;
+    text += it->second.str();
   }
   errors_.clear();
   logDialog({"error", "Error", text, {}, false});

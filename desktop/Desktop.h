@@ -12,6 +12,7 @@
 #pragma once
 #include <filesystem>
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -190,7 +191,7 @@ class Desktop : public Host {
   void faultDmAddTable() { faultDmAdd_ = true; }
 
   // ===== Host =====
-  void pushError(int code, const std::string& text) override;
+  void pushError(int code, const ErrorText& text) override;
   void errorShow() override;
   bool errorPop() override;
   int errorCode() override;
@@ -345,7 +346,7 @@ class Desktop : public Host {
   Dispatcher events_;
   std::vector<DialogRecord> dialogs_;
   std::vector<std::string> status_;
-  std::vector<std::pair<int, std::string>> errors_;
+  std::deque<std::pair<int, ErrorText>> errors_;  ///< oldest first, the newest 64 kept
   std::map<std::string, std::unique_ptr<Tool>> tools_;  ///< by deliverable
   std::vector<std::unique_ptr<Tool>> closedTools_;
   std::set<std::string> removedOutside_;

@@ -22,7 +22,20 @@ Host* setHost(Host* h) {
   return old;
 }
 
-void raiseHostError(int code, const std::string& text) {
+namespace {
+/// A text made already.
+class MadeText : public ErrorText::Source {
+ public:
+  explicit MadeText(std::string text) { made_ = std::move(text); }
+
+ private:
+  std::string make() const override { return *made_; }
+};
+}  // namespace
+
+ErrorText::ErrorText(std::string text) : source_(std::make_shared<MadeText>(std::move(text))) {}
+
+void raiseHostError(int code, const ErrorText& text) {
   if (current) current->pushError(code, text);
   throw HostError(code, text);
 }

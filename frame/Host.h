@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/Event.h"
+#include "frame/HostError.h"
 #include "frame/Ids.h"
 #include "frame/Value.h"
 
@@ -29,7 +30,7 @@ class Host {
   virtual ~Host() = default;
 
   // --- the error stack
-  virtual void pushError(int code, const std::string& text) = 0;
+  virtual void pushError(int code, const ErrorText& text) = 0;
   virtual void errorShow() = 0;
   virtual bool errorPop() = 0;
   virtual int errorCode() = 0;

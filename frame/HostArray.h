@@ -11,7 +11,8 @@
 
 namespace deskside {
 
-[[noreturn]] void raiseHostError(int code, const std::string& text);
+/// Pushes the error onto the host's error stack and raises it.
+[[noreturn]] void raiseHostError(int code, const ErrorText& text);
 
 template <class T>
 class Array {

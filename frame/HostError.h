@@ -3,7 +3,9 @@
 // A raising host operation pushes an entry onto the host's error stack and throws HostError;
 // tool code traps it with try/catch the way host scripts use try/on-fail blocks.
 #pragma once
-#include <stdexcept>
+#include <exception>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace deskside {
@@ -38,10 +40,44 @@ inline constexpr int peNotEditable = -30204;       ///< active object cannot ent
 inline constexpr int peRefused = -30205;           ///< the host refused a write (made to fail)
 }  // namespace err
 
-struct HostError : std::runtime_error {
-  HostError(int c, std::string t) : std::runtime_error(t), code(c), text(std::move(t)) {}
+/// An error's text, put together the first time someone reads it: an error that is trapped
+/// and dropped (a tool trying a property an object may lack) costs no words. Copies (the
+/// error stack's entry, the raised error) share one text.
+class ErrorText {
+ public:
+  /// What the text is made from.
+  class Source {
+   public:
+    virtual ~Source() = default;
+    const std::string& text() const {
+      if (!made_) made_ = make();
+      return *made_;
+    }
+
+   protected:
+    virtual std::string make() const = 0;
+    mutable std::optional<std::string> made_;
+  };
+
+  ErrorText(std::string text);
+  ErrorText(const char* text) : ErrorText(std::string(text)) {}
+  explicit ErrorText(std::shared_ptr<const Source> source) : source_(std::move(source)) {}
+  const std::string& str() const { return source_->text(); }
+
+ private:
+  std::shared_ptr<const Source> source_;
+};
+
+struct HostError : std::exception {
+  HostError(int c, ErrorText t) : code(c), text_(std::move(t)) {}
   int code;
-  std::string text;
+  /// The error's text, as the host shows it.
+  const std::string& text() const { return text_.str(); }
+  const ErrorText& errorText() const { return text_; }
+  const char* what() const noexcept override { return text_.str().c_str(); }
+
+ private:
+  ErrorText text_;
 };
 
 }  // namespace deskside

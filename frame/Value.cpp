@@ -1,5 +1,6 @@
 #include "frame/Value.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -29,10 +30,24 @@ std::string valueText(const Value& v) {
     std::string operator()(double d) const { return numberText(d); }
     std::string operator()(const std::string& s) const { return s; }
     std::string operator()(const Point& p) const {
-      return "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+      // Made in place: a point is read more than any other value, and this is one allocation
+      // at most (none for most points).
+      char buf[48];
+      char* at = buf;
+      *at++ = '(';
+      at = std::to_chars(at, buf + sizeof buf, p.x).ptr;
+      *at++ = ',';
+      at = std::to_chars(at, buf + sizeof buf, p.y).ptr;
+      *at++ = ')';
+      return std::string(buf, at);
     }
   };
   return std::visit(V{}, v);
+}
+
+std::string valueText(Value&& v) {
+  if (auto* s = std::get_if<std::string>(&v)) return std::move(*s);
+  return valueText(static_cast<const Value&>(v));
 }
 
 }  // namespace deskside

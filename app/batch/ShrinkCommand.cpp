@@ -116,10 +116,9 @@ std::uint64_t fingerprint(const Object& o) {
   TextHash h;
   // The values set on the object, less those that equal the class's default: a value set back
   // to its default is no change.
-  for (const auto& [name, value] : o.props) {
-    if (o.classDef)
-      if (auto d = o.classDef->defaults.find(name); d != o.classDef->defaults.end() && d->second == value) continue;
-    h.text(name);
+  for (const auto& [id, value] : o.values) {
+    if (const Value* d = o.classDef ? o.classDef->defaultOf(id) : nullptr; d && *d == value) continue;
+    h.text(propertyName(id));
     h.end();
     h.value(value);
     h.end();

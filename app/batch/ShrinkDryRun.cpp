@@ -10,8 +10,9 @@ namespace {
 std::map<std::string, std::string> valuesOf(const Object& o) {
   std::map<std::string, std::string> v;
   // A value set to its class's default is as good as none, as the run's summary counts it.
-  for (const auto& [name, value] : o.props)
-    if (!o.classDef || !o.classDef->defaults.count(name) || o.classDef->defaults.at(name) != value) v[name] = valueText(value);
+  for (const auto& [id, value] : o.values)
+    if (const Value* d = o.classDef ? o.classDef->defaultOf(id) : nullptr; !d || *d != value)
+      v[propertyName(id)] = valueText(value);
   if (o.cls == "TableFrame") {
     std::string cols;
     for (long c : o.columnWidths) cols += (cols.empty() ? "" : ",") + std::to_string(c);
@@ -26,8 +27,7 @@ std::string shown(const std::string& v) { return v.empty() ? "(none)" : v; }
 std::string orDefault(const Object& o, const std::map<std::string, std::string>* values, const std::string& name) {
   if (values)
     if (auto it = values->find(name); it != values->end()) return it->second;
-  if (o.classDef)
-    if (auto d = o.classDef->defaults.find(name); d != o.classDef->defaults.end()) return valueText(d->second);
+  if (const PropDef* d = o.classDef ? o.classDef->find(name) : nullptr) return valueText(d->def);
   return "";
 }
 

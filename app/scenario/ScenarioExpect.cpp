@@ -18,7 +18,7 @@ namespace {
 
 std::string yesNo(bool b) { return b ? "yes" : "no"; }
 
-std::string hostErrorText(const HostError& e) { return "error " + std::to_string(e.code) + ": " + e.text; }
+std::string hostErrorText(const HostError& e) { return "error " + std::to_string(e.code) + ": " + e.text(); }
 
 std::string names(Window& w, const std::vector<ObjId>& ids) {
   std::vector<std::string> out;

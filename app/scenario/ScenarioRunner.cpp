@@ -161,7 +161,7 @@ R::Outcome R::runLine(const std::string& where, const std::vector<std::string>& 
     // A host operation the desktop could not carry out: its entry must not linger on the
     // error stack for a tool to show later.
     desk_.errorClear();
-    out_ << "ERROR " << where << ": " << e.text << "\n";
+    out_ << "ERROR " << where << ": " << e.text() << "\n";
   } catch (const NoAnswer& e) {
     out_ << "ERROR " << where << ": " << e.what() << "\n";
   } catch (const std::regex_error& e) {

@@ -99,7 +99,7 @@ void styleOf(Desktop& desk, const Object& o, DrawnObject& d) {
   if (o.cls == "Text" && textProp(o, "Translucent") == "True") d.fill = "none";
   // A record lies over its table frame's outline: one given no colour of its own lets the
   // table frame's fill and outline show.
-  if (o.cls == "Record" && !o.props.count("Color")) d.fill = "none";
+  if (o.cls == "Record" && !o.isSet("Color")) d.fill = "none";
   patternOf(desk, o, d);
 
   d.stroke = "none";
@@ -114,7 +114,7 @@ void styleOf(Desktop& desk, const Object& o, DrawnObject& d) {
     const bool line = o.cls == "Line";
     std::string style = constantProp(desk, o, line ? "LineStyle" : "Line.LineStyle", "LineStyles");
     if (style != "NoLine") {
-      const bool ownColour = !line || o.props.count("Color");
+      const bool ownColour = !line || o.isSet("Color");
       d.stroke = ownColour ? cssColor(intProp(o, line ? "Color" : "Line.Color", 0)) : "#000000";
       d.strokePx = std::max(1.0, double(intProp(o, line ? "Thickness" : "Line.Thickness", 15)) / kTwipsPerPixel);
       if (style == "DashedLine") d.dash = "4 2";

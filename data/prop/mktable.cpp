@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
       // One write for the whole file: a commit per record would make the build crawl.
       store.appendRecords(table, records);
     } catch (const HostError& e) {
-      std::cerr << src.string() << ":" << lineNo << ": " << e.text << "\n";
+      std::cerr << src.string() << ":" << lineNo << ": " << e.text() << "\n";
       return 1;
     }
   }

@@ -82,7 +82,7 @@ void Desktop::dataModel(const std::string& title, const std::vector<std::string>
 // ---------------------------------------------------------------- objects
 
 void Desktop::setAsDeveloper(WinId w, ObjId o, const std::string& prop, const std::string& value) {
-  if (auto f = props_.write(needWindow(w), needObject(w, o), prop, value)) {
+  if (auto f = props_.write(needWindow(w), needObject(w, o), prop, PropertyInput(value))) {
     errorClear();
     throw DesktopError(f->text());
   }

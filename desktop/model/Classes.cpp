@@ -337,19 +337,29 @@ bool sameName(std::string_view a, std::string_view b) {
   return true;
 }
 
-bool CaseLess::operator()(const std::string& a, const std::string& b) const {
-  const std::size_t n = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < n; ++i) {
-    const char x = fold(a[i]), y = fold(b[i]);
-    if (x != y) return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-  }
-  return a.size() < b.size();
+const PropDef* ClassDef::find(std::string_view prop) const {
+  const auto id = propertyId(prop);
+  return id ? find(*id) : nullptr;
 }
 
-const PropDef* ClassDef::find(const std::string& prop) const {
-  for (auto& p : props)
-    if (sameName(p.name, prop)) return &p;
-  return nullptr;
+void ClassDef::index() {
+  byId.assign(propertyCount(), -1);
+  for (std::size_t i = 0; i < props.size(); ++i) {
+    props[i].id = knownProperty(props[i].name);
+    byId[props[i].id] = std::int16_t(i);
+  }
+}
+
+std::vector<std::string> propertyDictionaryNames() {
+  std::vector<std::string> names;
+  std::istringstream in(kDictionary);
+  std::string line, name;
+  while (std::getline(in, line))
+    if (std::istringstream(line) >> name) names.push_back(name);
+  // Names every object answers for, outside the class tables (PropertyRows.cpp).
+  for (const char* unlisted : {"list.count", "list.selection", "list.value", "Format.NumberFormat"})
+    if (std::find(names.begin(), names.end(), unlisted) == names.end()) names.push_back(unlisted);
+  return names;
 }
 
 Value Model::defaultValue(const PropDef& p, const std::string& d) const {
@@ -399,9 +409,7 @@ Model::Model() {
   std::int64_t v;
   while (in >> g >> n >> v) constants_.push_back({g, n, v});
   readClasses(readDictionary());
-  for (ClassDef& c : classes_)
-    for (const PropDef& p : c.props)
-      if (!std::holds_alternative<std::monostate>(p.def)) c.defaults[p.name] = p.def;
+  for (ClassDef& c : classes_) c.index();
 }
 
 void Model::readClasses(const std::map<std::string, DictEntry>& dict) {
@@ -457,8 +465,7 @@ const ClassDef& Model::foreignClass(const std::string& name) {
   for (const PropDef& p : cls("Box")->props)
     for (const char* k : kKept)
       if (p.name == k) def.props.push_back(p);
-  for (const PropDef& p : def.props)
-    if (!std::holds_alternative<std::monostate>(p.def)) def.defaults[p.name] = p.def;
+  def.index();
   foreign_.push_back(std::move(def));
   return foreign_.back();
 }
@@ -487,13 +494,39 @@ std::optional<std::int64_t> Model::anyConstant(const std::string& name) const {
   return std::nullopt;
 }
 
-void Object::store(const std::string& prop, Value v) { props[prop] = std::move(v); }
+void StoredValues::set(PropId id, Value v) {
+  for (Entry& e : values_)
+    if (e.first == id) {
+      e.second = std::move(v);
+      return;
+    }
+  values_.emplace_back(id, std::move(v));
+}
 
-const Value* Object::storedOrDefault(const std::string& prop) const {
-  if (auto it = props.find(prop); it != props.end()) return &it->second;
-  if (!classDef) return nullptr;
-  auto it = classDef->defaults.find(prop);
-  return it == classDef->defaults.end() ? nullptr : &it->second;
+bool StoredValues::erase(PropId id) {
+  for (auto it = values_.begin(); it != values_.end(); ++it)
+    if (it->first == id) {
+      values_.erase(it);
+      return true;
+    }
+  return false;
+}
+
+bool Object::store(PropId prop, Value v) {
+  if (const Value* d = classDef ? classDef->defaultOf(prop) : nullptr; d && *d == v) return values.erase(prop);
+  if (const Value* had = values.find(prop); had && *had == v) return false;
+  values.set(prop, std::move(v));
+  return true;
+}
+
+const Value* Object::storedOrDefault(std::string_view prop) const {
+  const auto id = propertyId(prop);
+  return id ? storedOrDefault(*id) : nullptr;
+}
+
+bool Object::isSet(std::string_view prop) const {
+  const auto id = propertyId(prop);
+  return id && values.find(*id);
 }
 
 }  // namespace deskside

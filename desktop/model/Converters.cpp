@@ -17,13 +17,13 @@ Result refuse(std::string& why, std::string expected) {
 
 std::string plainText(const Value& v, const PropDef&, const Model&) { return valueText(v); }
 
-Result logical(const std::string& text, const PropDef&, const Model&, std::string& why) {
-  if (auto b = parseLogical(text)) return Value{*b};
+Result logical(const PropertyInput& in, const PropDef&, const Model&, std::string& why) {
+  if (auto b = in.logical()) return Value{*b};
   return refuse(why, "True or False is expected");
 }
 
-Result integer(const std::string& text, const PropDef& def, const Model&, std::string& why) {
-  const auto d = parseNumber(text);
+Result integer(const PropertyInput& in, const PropDef& def, const Model&, std::string& why) {
+  const auto d = in.number();
   if (!d) return refuse(why, "a number is expected");
   if (!fitsLong(*d)) return refuse(why, "the number does not fit");
   const long r = std::lround(*d);
@@ -31,23 +31,23 @@ Result integer(const std::string& text, const PropDef& def, const Model&, std::s
   return Value{std::int64_t(r)};
 }
 
-Result number(const std::string& text, const PropDef&, const Model&, std::string& why) {
-  if (auto d = parseNumber(text)) return Value{*d};
+Result number(const PropertyInput& in, const PropDef&, const Model&, std::string& why) {
+  if (auto d = in.number()) return Value{*d};
   return refuse(why, "a number is expected");
 }
 
-Result plain(const std::string& text, const PropDef&, const Model&, std::string&) { return Value{text}; }
+Result plain(const PropertyInput& in, const PropDef&, const Model&, std::string&) { return Value{in.text()}; }
 
-Result point(const std::string& text, const PropDef&, const Model&, std::string& why) {
-  if (auto p = parsePoint(text)) return Value{*p};
+Result point(const PropertyInput& in, const PropDef&, const Model&, std::string& why) {
+  if (auto p = in.point()) return Value{*p};
   return refuse(why, "a point \"(x,y)\" is expected");
 }
 
 /// A constant by its name in the property's group, or by its number: any number for colours
 /// and font attributes (they mix), else only the number of a constant of the group.
-Result constant(const std::string& text, const PropDef& def, const Model& m, std::string& why) {
-  if (auto v = m.constantValue(def.group, text)) return Value{*v};
-  if (auto d = parseNumber(text); d && *d == std::floor(*d) && fitsLong(*d)) {
+Result constant(const PropertyInput& in, const PropDef& def, const Model& m, std::string& why) {
+  if (auto v = m.constantValue(def.group, in.text())) return Value{*v};
+  if (auto d = in.number(); d && *d == std::floor(*d) && fitsLong(*d)) {
     const auto v = std::int64_t(*d);
     if (def.group == "Colors" || def.group == "FontAttributes" || m.constantName(def.group, v)) return Value{v};
   }

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "desktop/model/Model.h"
+#include "desktop/model/PropertyInput.h"
 
 namespace deskside {
 
 struct Converter {
   /// The value a text stands for, or nullopt with why set to what was expected instead.
-  using FromText = std::optional<Value> (*)(const std::string& text, const PropDef& def, const Model& model,
+  using FromText = std::optional<Value> (*)(const PropertyInput& in, const PropDef& def, const Model& model,
                                             std::string& why);
   /// The text getPropertyAsString gives for a stored value.
   using ToText = std::string (*)(const Value& v, const PropDef& def, const Model& model);

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/model/PropertyNames.h"
 #include "frame/Host.h"
 #include "frame/ToolWindow.h"
 #include "frame/Value.h"
@@ -30,6 +31,7 @@ enum class ReadFault {
 
 struct PropDef {
   std::string name;
+  PropId id = 0;  ///< the name's id (PropertyNames.h)
   PropType type = PropType::Text;
   Access access = Access::ReadWrite;
   int versions = vBoth;
@@ -43,21 +45,28 @@ std::string lower(const std::string& s);
 /// Whether two names are the same but for case.
 bool sameName(std::string_view a, std::string_view b);
 
-struct CaseLess {
-  bool operator()(const std::string& a, const std::string& b) const;
-};
-
-/// Property values by name, names compared whatever their case.
-using PropValues = std::map<std::string, Value, CaseLess>;
+/// Every property name that has an id: the dictionary's, then the names the host answers for
+/// every object outside the class tables.
+std::vector<std::string> propertyDictionaryNames();
 
 struct ClassDef {
   std::string name;
   std::vector<PropDef> props;
-  /// The value an object of the class has until one is set, for each property that has one.
-  /// Objects keep only the values set on them and read the rest here (Object::storedOrDefault).
-  PropValues defaults;
+  /// The place in props of each property id, -1 where the class has none: a property is
+  /// found without comparing names.
+  std::vector<std::int16_t> byId;
+
   /// Case-insensitive lookup, as the host's property names are.
-  const PropDef* find(const std::string& prop) const;
+  const PropDef* find(std::string_view prop) const;
+  const PropDef* find(PropId id) const { return id < byId.size() && byId[id] >= 0 ? &props[std::size_t(byId[id])] : nullptr; }
+  /// The value an object of the class has until one is set; nullptr for a property the class
+  /// lacks. Objects keep only the values that differ from it (Object::storedOrDefault).
+  const Value* defaultOf(PropId id) const {
+    const PropDef* p = find(id);
+    return p ? &p->def : nullptr;
+  }
+  /// Fills byId from props.
+  void index();
 };
 
 struct Constant {
@@ -99,6 +108,31 @@ class Model {
   std::vector<Constant> constants_;
 };
 
+/// The values set on one object, side by side in the order they were first set. An object
+/// holds a few of them, so a walk beats any index.
+class StoredValues {
+ public:
+  using Entry = std::pair<PropId, Value>;
+  const Value* find(PropId id) const {
+    for (const Entry& e : values_)
+      if (e.first == id) return &e.second;
+    return nullptr;
+  }
+  std::vector<Entry>::const_iterator begin() const { return values_.begin(); }
+  std::vector<Entry>::const_iterator end() const { return values_.end(); }
+  std::size_t size() const { return values_.size(); }
+
+ private:
+  // Only the one write path changes them (Object::store, and Properties for undo).
+  friend struct Object;
+  friend class Properties;
+  void set(PropId id, Value v);
+  /// Forgets the property's value; false when none was set.
+  bool erase(PropId id);
+
+  std::vector<Entry> values_;
+};
+
 struct Object {
   ObjId id = 0;
   std::string cls;
@@ -106,10 +140,10 @@ struct Object {
   std::string name;
   ObjId parent = 0;  ///< 0 for the form object
   std::vector<ObjId> children;
-  /// The values set on the object. A form of 100,000 objects sets a few properties on each of
-  /// them; a property not here has its class's default, so every reader goes through
-  /// storedOrDefault rather than looking here.
-  PropValues props;
+  /// The values set on the object that differ from its class's default. A form of 100,000
+  /// objects sets a few properties on each of them; a property not here has its class's
+  /// default, so every reader goes through storedOrDefault rather than looking here.
+  StoredValues values;
   // Fields and lists.
   FieldKind kind = FieldKind::plain;
   std::vector<std::string> items;  ///< a List object's lines
@@ -120,12 +154,20 @@ struct Object {
 
   /// The property's value: the one set on the object, else its class's default; nullptr when
   /// it has neither (a name the class lacks, or Format.NumberFormat never set).
-  const Value* storedOrDefault(const std::string& prop) const;
+  const Value* storedOrDefault(PropId prop) const {
+    if (const Value* v = values.find(prop)) return v;
+    return classDef ? classDef->defaultOf(prop) : nullptr;
+  }
+  const Value* storedOrDefault(std::string_view prop) const;
+  /// Whether the object holds a value of its own for the property, not its class's default.
+  bool isSet(std::string_view prop) const;
 
  private:
   // Only the one write path (Properties::put) changes a stored value.
   friend class Properties;
-  void store(const std::string& prop, Value v);
+  /// Keeps the value, or forgets the one kept when it is the class's default; whether the
+  /// object's value changed.
+  bool store(PropId prop, Value v);
 };
 
 }  // namespace deskside

@@ -1,5 +1,7 @@
 #include "desktop/model/Properties.h"
 
+#include <algorithm>
+
 #include "desktop/model/Converters.h"
 #include "desktop/model/PropertyRows.h"
 
@@ -38,59 +40,73 @@ Fault Properties::writable(const Object& o, const PropDef* def, const std::strin
 }
 
 PropertyRead Properties::read(Window& w, Object& o, const std::string& name) {
-  const PropertyRow* row = findRow(name, o.cls);
-  const PropDef* def = o.classDef ? o.classDef->find(name) : nullptr;
+  const auto id = propertyId(name);
+  if (!id) return {{}, nullptr, fault(Kind::notAProperty, name, o)};
+  return read(w, o, *id, name);
+}
+
+PropertyRead Properties::read(Window& w, Object& o, PropId id, const std::string& name) {
+  const PropertyRow* row = findRow(id, o.cls);
+  const PropDef* def = o.classDef ? o.classDef->find(id) : nullptr;
   if (!row || !row->unlisted)
-    if (Fault f = readable(w, o, def, name)) return {{}, {}, std::move(f)};
+    if (Fault f = readable(w, o, def, name)) return {{}, nullptr, std::move(f)};
   if (row && row->read) return row->read(RowCall{*this, w, o, def, name});
-  return stored(o, *def);
+  const Value* v = o.storedOrDefault(id);
+  return {v ? *v : def->def, def, std::nullopt};
 }
 
-PropertyRead Properties::stored(const Object& o, const PropDef& def) const {
-  const Value* v = o.storedOrDefault(def.name);
-  Value value = v ? *v : def.def;
-  std::string text = converterFor(def.type).toText(value, def, model_);
-  return {std::move(value), std::move(text), std::nullopt};
+std::string Properties::text(PropertyRead&& r) const {
+  if (!r.stored) return valueText(std::move(r.value));
+  return converterFor(r.stored->type).toText(r.value, *r.stored, model_);
 }
 
-Fault Properties::write(Window& w, Object& o, const std::string& name, const std::string& text) {
+Fault Properties::write(Window& w, Object& o, const std::string& name, const PropertyInput& in) {
+  const auto id = propertyId(name);
+  if (id) return write(w, o, *id, name, in);
+  return fault(refused(w, o, name) ? Kind::refused : Kind::notAProperty, name, o);
+}
+
+Fault Properties::write(Window& w, Object& o, PropId id, const std::string& name, const PropertyInput& in) {
   // The selection is the developer's view of the form, no change to it.
-  if (!observer_ || !observer_->watches(w) || sameName(name, "Select")) return writeUntold(w, o, name, text);
-  Kept before = kept(w, o, name);
-  Fault f = writeUntold(w, o, name, text);
+  static const PropId select = knownProperty("Select");
+  if (!observer_ || !observer_->watches(w) || id == select) return writeUntold(w, o, id, name, in);
+  Kept before = kept(w, o, id, name);
+  Fault f = writeUntold(w, o, id, name, in);
   if (f || !before.known) return f;
-  Kept after = kept(w, o, name);
+  Kept after = kept(w, o, id, name);
   if (after.value != before.value)
     observer_->propertyChanged(w, o, before.prop, std::move(before.value), std::move(after.value));
   return f;
 }
 
-Fault Properties::writeUntold(Window& w, Object& o, const std::string& name, const std::string& text) {
+Fault Properties::writeUntold(Window& w, Object& o, PropId id, const std::string& name, const PropertyInput& in) {
   if (refused(w, o, name)) return fault(Kind::refused, name, o);
-  const PropertyRow* row = findRow(name, o.cls);
-  const PropDef* def = o.classDef ? o.classDef->find(name) : nullptr;
+  const PropertyRow* row = findRow(id, o.cls);
+  const PropDef* def = o.classDef ? o.classDef->find(id) : nullptr;
   if (!row || !row->unlisted) {
     if (Fault f = writable(o, def, name)) return f;
-    // The window is drawn again whether or not the text is taken.
+    // The window is drawn again whether or not the value is taken.
     updated(w);
   }
-  if (row && row->write) return row->write(RowCall{*this, w, o, def, name}, text);
-  return storeText(w, o, *def, name, text);
+  if (row && row->write) return row->write(RowCall{*this, w, o, def, name}, in);
+  return storeInput(w, o, *def, name, in);
 }
 
-void Properties::put(Window&, Object& o, const std::string& name, Value v) { o.store(name, std::move(v)); }
+void Properties::put(Window&, Object& o, PropId id, Value v) { o.store(id, std::move(v)); }
 
-Fault Properties::storeText(Window& w, Object& o, const PropDef& def, const std::string& name, const std::string& text) {
+Fault Properties::storeInput(Window& w, Object& o, const PropDef& def, const std::string& name,
+                             const PropertyInput& in) {
   const Converter& c = converterFor(def.type);
   if (!c.fromText) return fault(Kind::setByHost, name, o);
   std::string why;
-  auto v = c.fromText(text, def, model_, why);
-  if (!v) return PropertyFault{Kind::invalidValue, name, o.name, text, std::move(why), 0};
-  put(w, o, def.name, std::move(*v));
+  auto v = c.fromText(in, def, model_, why);
+  if (!v) return PropertyFault{Kind::invalidValue, name, o.name, in.text(), std::move(why), 0};
+  put(w, o, def.id, std::move(*v));
   return std::nullopt;
 }
 
 bool Properties::refused(const Window& w, const Object& o, const std::string& name) const {
+  if (refused_.empty()) return false;
   const auto it = refused_.find({w.id, o.id});
   if (it == refused_.end()) return false;
   for (const std::string& p : it->second)
@@ -102,24 +118,34 @@ void Properties::refuse(WinId w, ObjId o, const std::string& name, bool on) {
   auto& set = refused_[{w, o}];
   if (on) set.insert(name);
   else std::erase_if(set, [&](const std::string& p) { return sameName(p, name); });
+  if (set.empty()) refused_.erase({w, o});
 }
 
-}  // namespace deskside
-
-namespace deskside {
+// ---------------------------------------------------------------- what the observer is told
 
 namespace {
+
+struct KeptIds {
+  PropId format = knownProperty("Format.NumberFormat"), currentColumn = knownProperty("CurrentColumn"),
+         value = knownProperty("Value"), text = knownProperty("Text"), nCols = knownProperty("NCols");
+};
+const KeptIds& keptIds() {
+  static const KeptIds i;
+  return i;
+}
+
 /// The value a computed property keeps on the object under a name of its own, for the rows
 /// that do nothing but store a value: these are kept and put back as stored values, so that
 /// "not set" stays "not set".
-std::optional<std::string> storedUnder(const std::string& name, const Object& o) {
-  if (sameName(name, "Format.NumberFormat")) return "Format.NumberFormat";
-  if (sameName(name, "CurrentColumn") && o.cls == "TableFrame") return "CurrentColumn";
-  if (sameName(name, "Value") && o.cls != "List") return o.cls == "Text" ? "Text" : "Value";
+std::optional<PropId> storedUnder(PropId id, const Object& o) {
+  const KeptIds& k = keptIds();
+  if (id == k.format) return k.format;
+  if (id == k.currentColumn && o.cls == "TableFrame") return k.currentColumn;
+  if (id == k.value && o.cls != "List") return o.cls == "Text" ? k.text : k.value;
   return std::nullopt;
 }
 
-bool isColumnCount(const std::string& name, const Object& o) { return o.cls == "TableFrame" && sameName(name, "NCols"); }
+bool isColumnCount(PropId id, const Object& o) { return o.cls == "TableFrame" && id == keptIds().nCols; }
 
 /// A table frame's column widths as one text, so that fewer columns and back keeps them.
 std::string columnsText(const Object& o) {
@@ -127,35 +153,36 @@ std::string columnsText(const Object& o) {
   for (long c : o.columnWidths) s += (s.empty() ? "" : " ") + std::to_string(c);
   return s;
 }
+
 }  // namespace
 
-Properties::Kept Properties::kept(Window& w, Object& o, const std::string& name) {
-  const PropertyRow* row = findRow(name, o.cls);
-  const auto under = storedUnder(name, o);
-  if ((row && row->write && !under) || isColumnCount(name, o)) {
-    if (isColumnCount(name, o)) return {"NCols", Value{columnsText(o)}, true};
-    PropertyRead r = read(w, o, name);
+Properties::Kept Properties::kept(Window& w, Object& o, PropId id, const std::string& name) {
+  if (isColumnCount(id, o)) return {"NCols", Value{columnsText(o)}, true};
+  const PropertyRow* row = findRow(id, o.cls);
+  const auto under = storedUnder(id, o);
+  if (row && row->write && !under) {
+    PropertyRead r = read(w, o, id, name);
     return {row->name, std::move(r.value), !r.fault};
   }
-  const PropDef* def = o.classDef ? o.classDef->find(name) : nullptr;
-  const std::string key = under ? *under : def ? def->name : name;
-  const auto it = o.props.find(key);
-  return {key, it == o.props.end() ? std::nullopt : std::optional<Value>(it->second), true};
+  const PropId key = under ? *under : id;
+  const Value* v = o.values.find(key);
+  return {propertyName(key), v ? std::optional<Value>(*v) : std::nullopt, true};
 }
 
 bool Properties::unset(Window& w, Object& o, const std::string& name) {
-  const auto it = o.props.find(name);
-  if (it == o.props.end()) return false;
-  std::optional<Value> before = std::move(it->second);
-  const std::string prop = it->first;
-  o.props.erase(it);
+  const auto id = propertyId(name);
+  const Value* v = id ? o.values.find(*id) : nullptr;
+  if (!v) return false;
+  std::optional<Value> before = *v;
+  o.values.erase(*id);
   updated(w);
-  if (observer_ && observer_->watches(w)) observer_->propertyChanged(w, o, prop, std::move(before), std::nullopt);
+  if (observer_ && observer_->watches(w)) observer_->propertyChanged(w, o, propertyName(*id), std::move(before), std::nullopt);
   return true;
 }
 
 void Properties::restore(Window& w, Object& o, const std::string& prop, const std::optional<Value>& v) {
-  if (isColumnCount(prop, o)) {
+  const PropId id = knownProperty(prop);
+  if (isColumnCount(id, o)) {
     o.columnWidths.clear();
     const std::string t = v ? valueText(*v) : "";
     for (std::size_t at = 0; at < t.size();) {
@@ -163,12 +190,13 @@ void Properties::restore(Window& w, Object& o, const std::string& prop, const st
       o.columnWidths.push_back(std::stol(t.substr(at, end - at)));
       at = end + 1;
     }
-  } else if (const PropertyRow* row = findRow(prop, o.cls); row && row->write && !storedUnder(prop, o)) {
-    writeUntold(w, o, prop, v ? valueText(*v) : "");
+  } else if (const PropertyRow* row = findRow(id, o.cls); row && row->write && !storedUnder(id, o)) {
+    const std::string t = v ? valueText(*v) : "";
+    writeUntold(w, o, id, prop, PropertyInput(t));
   } else if (v) {
-    put(w, o, prop, *v);
+    put(w, o, id, *v);
   } else {
-    o.props.erase(prop);
+    o.values.erase(id);
   }
   updated(w);
 }

@@ -8,8 +8,9 @@
 // stored value changes; the desktop's own writes that the host does not check (a tool window's
 // layout, text typed into a field, a list's line taken as its field's value) call put as well.
 //
-// Failures are values here (PropertyFault); the desktop's host operations turn them into the
-// raised HostError the tools see.
+// A name is resolved once to its id, and the class's property and row of that id are found by
+// it: no name is compared on the way. Failures are values here (PropertyFault); the desktop's
+// host operations turn them into the raised HostError the tools see.
 #pragma once
 #include <functional>
 #include <map>
@@ -21,6 +22,7 @@
 #include "desktop/model/ChangeObserver.h"
 #include "desktop/model/Model.h"
 #include "desktop/model/PropertyFault.h"
+#include "desktop/model/PropertyInput.h"
 #include "desktop/windows/Window.h"
 
 namespace deskside {
@@ -33,10 +35,12 @@ struct PropertyEffects {
   std::function<void(Window&, ObjId)> valueAssigned;
 };
 
-/// The outcome of a read: the raw value and its text, or the fault that stopped it.
+/// The outcome of a read: the raw value, or the fault that stopped it.
 struct PropertyRead {
   Value value;
-  std::string text;
+  /// The stored property read, whose converter gives the text; nullptr for a computed one,
+  /// whose text is the value's.
+  const PropDef* stored = nullptr;
   std::optional<PropertyFault> fault;
 };
 
@@ -45,15 +49,23 @@ class Properties {
   /// version is the running host's ("4.5" or "5.0"): it decides which properties exist.
   Properties(const Model& model, std::string_view version, PropertyEffects effects);
 
-  /// The property's value and text as getProperty and getPropertyAsString give them; a name
-  /// the object lacks, a write-only property, or one whose reads fail gives the fault.
+  /// The property's raw value as getProperty gives it; a name the object lacks, a write-only
+  /// property, or one whose reads fail gives the fault.
   PropertyRead read(Window& w, Object& o, const std::string& name);
-  /// The one write path: sets the property from a text the host takes. nullopt when it was
-  /// set; else the fault, and the object is as it was. A change is told to the observer.
-  std::optional<PropertyFault> write(Window& w, Object& o, const std::string& name, const std::string& text);
+  PropertyRead read(Window& w, Object& o, PropId id, const std::string& name);
+  /// The text getPropertyAsString gives for what a read found.
+  std::string text(PropertyRead&& r) const;
+
+  /// The one checked write: sets the property from a text or value the host takes. nullopt
+  /// when it was set; else the fault, and the object is as it was. A change is told to the
+  /// observer.
+  std::optional<PropertyFault> write(Window& w, Object& o, const std::string& name, const PropertyInput& in);
+  std::optional<PropertyFault> write(Window& w, Object& o, PropId id, const std::string& name,
+                                     const PropertyInput& in);
   /// Puts the value on the object as it is, without the host's checks or conversions: every
-  /// change of a stored value, checked or not, is made here. name is one the class stores.
-  void put(Window& w, Object& o, const std::string& name, Value v);
+  /// change of a stored value, checked or not, is made here. The name is one the host knows.
+  void put(Window& w, Object& o, PropId id, Value v);
+  void put(Window& w, Object& o, std::string_view name, Value v) { put(w, o, knownProperty(name), std::move(v)); }
   /// Takes a value set on the object off it, so that its class default shows again, as a
   /// change told to the observer. False when the object has no value of that name set.
   bool unset(Window& w, Object& o, const std::string& name);
@@ -77,24 +89,25 @@ class Properties {
   std::optional<PropertyFault> readable(const Window& w, const Object& o, const PropDef* def,
                                         const std::string& name) const;
   std::optional<PropertyFault> writable(const Object& o, const PropDef* def, const std::string& name) const;
-  PropertyRead stored(const Object& o, const PropDef& def) const;
   /// write without telling the observer.
-  std::optional<PropertyFault> writeUntold(Window& w, Object& o, const std::string& name, const std::string& text);
+  std::optional<PropertyFault> writeUntold(Window& w, Object& o, PropId id, const std::string& name,
+                                           const PropertyInput& in);
   /// A property's own value as the observer is told it, under the name it is put back by.
   struct Kept {
     std::string prop;
     std::optional<Value> value;
     bool known = true;  ///< false when the value cannot be read back, so cannot be put back
   };
-  Kept kept(Window& w, Object& o, const std::string& name);
-  std::optional<PropertyFault> storeText(Window& w, Object& o, const PropDef& def, const std::string& name,
-                                         const std::string& text);
+  Kept kept(Window& w, Object& o, PropId id, const std::string& name);
+  std::optional<PropertyFault> storeInput(Window& w, Object& o, const PropDef& def, const std::string& name,
+                                          const PropertyInput& in);
   bool refused(const Window& w, const Object& o, const std::string& name) const;
 
   const Model& model_;
   int version_;
   PropertyEffects effects_;
   ChangeObserver* observer_ = nullptr;
+  /// By name as the developer gave it: a name the host does not know can be refused too.
   std::map<std::pair<WinId, ObjId>, std::set<std::string>> refused_;
 };
 

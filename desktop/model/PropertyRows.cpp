@@ -17,25 +17,31 @@ using Kind = PropertyFault::Kind;
 
 // ---------------------------------------------------------------- what rows give back
 
-PropertyRead text(std::string s) {
-  PropertyRead r;
-  r.value = Value{s};
-  r.text = std::move(s);
-  return r;
+/// The ids of the names the rows read and write themselves.
+struct Ids {
+  PropId currentColumn = knownProperty("CurrentColumn"), format = knownProperty("Format.NumberFormat"),
+         listValue = knownProperty("list.value"), size = knownProperty("Size"), text = knownProperty("Text"),
+         value = knownProperty("Value");
+};
+const Ids& ids() {
+  static const Ids i;
+  return i;
 }
-PropertyRead whole(std::int64_t n) { return {Value{n}, std::to_string(n), std::nullopt}; }
-PropertyRead logical(bool b) { return {Value{b}, b ? "True" : "False", std::nullopt}; }
+
+PropertyRead text(std::string s) { return {Value{std::move(s)}, nullptr, std::nullopt}; }
+PropertyRead whole(std::int64_t n) { return {Value{n}, nullptr, std::nullopt}; }
+PropertyRead logical(bool b) { return {Value{b}, nullptr, std::nullopt}; }
 /// A reference to another object is its full name; "" when there is none.
 PropertyRead reference(Window& w, const Object* other) { return text(other ? fullName(w, *other) : ""); }
 
 Fault fault(const RowCall& c, Kind kind) { return PropertyFault{kind, c.name, c.o.name, {}, {}, 0}; }
-Fault invalid(const RowCall& c, const std::string& text, std::string why) {
-  return PropertyFault{Kind::invalidValue, c.name, c.o.name, text, std::move(why), 0};
+Fault invalid(const RowCall& c, const PropertyInput& in, std::string why) {
+  return PropertyFault{Kind::invalidValue, c.name, c.o.name, in.text(), std::move(why), 0};
 }
 
 /// A table frame's current column, 0 when it has none.
 long currentColumn(const Object& o) {
-  const Value* v = o.storedOrDefault("CurrentColumn");
+  const Value* v = o.storedOrDefault(ids().currentColumn);
   const auto* n = v ? std::get_if<std::int64_t>(v) : nullptr;
   return n ? long(*n) : 0;
 }
@@ -43,8 +49,9 @@ long currentColumn(const Object& o) {
 // ---------------------------------------------------------------- the object and its place
 
 PropertyRead readName(const RowCall& c) { return text(c.o.name); }
-Fault writeName(const RowCall& c, const std::string& t) {
-  if (isBlank(t) || t.find('.') != std::string::npos) return invalid(c, t, "a name must not be blank or hold a \".\"");
+Fault writeName(const RowCall& c, const PropertyInput& in) {
+  const std::string& t = in.text();
+  if (isBlank(t) || t.find('.') != std::string::npos) return invalid(c, in, "a name must not be blank or hold a \".\"");
   c.o.name = t;
   c.w.names.invalidate();
   return std::nullopt;
@@ -56,8 +63,8 @@ PropertyRead readClass(const RowCall& c) {
 }
 PropertyRead readFullName(const RowCall& c) { return reference(c.w, &c.o); }
 PropertyRead readTitle(const RowCall& c) { return text(c.w.title); }
-Fault writeTitle(const RowCall& c, const std::string& t) {
-  c.w.title = t;
+Fault writeTitle(const RowCall& c, const PropertyInput& in) {
+  c.w.title = in.text();
   return std::nullopt;
 }
 PropertyRead readContainer(const RowCall& c) { return reference(c.w, c.w.find(c.o.parent)); }
@@ -79,16 +86,16 @@ PropertyRead readOwner(const RowCall& c) {
   return reference(c.w, c.w.find(c.o.parent));
 }
 PropertyRead readNoObject(const RowCall& c) { return reference(c.w, nullptr); }
-PropertyRead readFullSize(const RowCall& c) { return c.props.read(c.w, c.o, "Size"); }
+PropertyRead readFullSize(const RowCall& c) { return c.props.read(c.w, c.o, ids().size, "Size"); }
 
 // ---------------------------------------------------------------- selection and focus
 
 PropertyRead readSelect(const RowCall& c) {
   return logical(std::find(c.w.selection.begin(), c.w.selection.end(), c.o.id) != c.w.selection.end());
 }
-Fault writeSelect(const RowCall& c, const std::string& t) {
-  const auto on = parseLogical(t);
-  if (!on) return invalid(c, t, "True or False is expected");
+Fault writeSelect(const RowCall& c, const PropertyInput& in) {
+  const auto on = in.logical();
+  if (!on) return invalid(c, in, "True or False is expected");
   // Searched from the end, where a newly selected object is, and where a handler that clears
   // a long selection object by object from its end finds and removes each at once.
   auto& sel = c.w.selection;
@@ -106,45 +113,49 @@ PropertyRead readArrived(const RowCall& c) {
 
 // ---------------------------------------------------------------- values
 
-PropertyRead readTextValue(const RowCall& c) { return c.props.read(c.w, c.o, "Text"); }
-Fault writeTextValue(const RowCall& c, const std::string& t) {
+PropertyRead readTextValue(const RowCall& c) { return c.props.read(c.w, c.o, ids().text, "Text"); }
+Fault writeTextValue(const RowCall& c, const PropertyInput& in) {
   c.props.updated(c.w);
-  c.props.put(c.w, c.o, "Text", Value{t});
+  c.props.put(c.w, c.o, ids().text, Value{in.text()});
   return std::nullopt;
 }
-PropertyRead readListValue(const RowCall& c) { return c.props.read(c.w, c.o, "list.value"); }
-Fault writeListValue(const RowCall& c, const std::string& t) { return c.props.write(c.w, c.o, "list.value", t); }
+PropertyRead readListValue(const RowCall& c) { return c.props.read(c.w, c.o, ids().listValue, "list.value"); }
+Fault writeListValue(const RowCall& c, const PropertyInput& in) {
+  return c.props.write(c.w, c.o, ids().listValue, "list.value", in);
+}
 PropertyRead readValue(const RowCall& c) {
-  const Value* stored = c.o.storedOrDefault("Value");
+  const Value* stored = c.o.storedOrDefault(ids().value);
   std::string v = stored ? valueText(*stored) : "";
   if (c.o.kind == FieldKind::checkBox) return logical(v == "True");
   return text(std::move(v));
 }
 /// A field's value as its kind takes it: a check box True or False, a number field a number
 /// or nothing.
-Fault writeValue(const RowCall& c, const std::string& t) {
-  Value v{t};
+Fault writeValue(const RowCall& c, const PropertyInput& in) {
+  Value v;
   if (c.o.kind == FieldKind::checkBox) {
-    const auto b = parseLogical(t);
-    if (!b) return invalid(c, t, "True or False is expected");
+    const auto b = in.logical();
+    if (!b) return invalid(c, in, "True or False is expected");
     v = Value{std::string(*b ? "True" : "False")};
-  } else if (c.o.kind == FieldKind::number && !isBlank(t)) {
-    const auto d = parseNumber(t);
-    if (!d) return invalid(c, t, "a number is expected");
+  } else if (c.o.kind == FieldKind::number && !in.blank()) {
+    const auto d = in.number();
+    if (!d) return invalid(c, in, "a number is expected");
     v = Value{numberText(*d)};
   } else if (c.o.kind == FieldKind::number) {
     v = Value{std::string()};
+  } else {
+    v = Value{in.text()};
   }
-  c.props.put(c.w, c.o, "Value", std::move(v));
+  c.props.put(c.w, c.o, ids().value, std::move(v));
   c.props.assigned(c.w, c.o);
   return std::nullopt;
 }
 PropertyRead readNumberFormat(const RowCall& c) {
-  const Value* f = c.o.storedOrDefault("Format.NumberFormat");
+  const Value* f = c.o.storedOrDefault(ids().format);
   return text(f ? valueText(*f) : "");
 }
-Fault writeNumberFormat(const RowCall& c, const std::string& t) {
-  c.props.put(c.w, c.o, "Format.NumberFormat", Value{t});
+Fault writeNumberFormat(const RowCall& c, const PropertyInput& in) {
+  c.props.put(c.w, c.o, ids().format, Value{in.text()});
   c.props.updated(c.w);
   return std::nullopt;
 }
@@ -152,9 +163,9 @@ Fault writeNumberFormat(const RowCall& c, const std::string& t) {
 // ---------------------------------------------------------------- a table frame's columns
 
 PropertyRead readColumns(const RowCall& c) { return whole(std::int64_t(c.o.columnWidths.size())); }
-Fault writeColumns(const RowCall& c, const std::string& t) {
-  const auto d = parseNumber(t);
-  if (!d || *d < 0 || *d > 255) return invalid(c, t, "a column count from 0 to 255 is expected");
+Fault writeColumns(const RowCall& c, const PropertyInput& in) {
+  const auto d = in.number();
+  if (!d || *d < 0 || *d > 255) return invalid(c, in, "a column count from 0 to 255 is expected");
   c.o.columnWidths.resize(std::size_t(std::lround(*d)), 1440);
   return std::nullopt;
 }
@@ -162,18 +173,18 @@ PropertyRead readColumnWidth(const RowCall& c) {
   const long cur = currentColumn(c.o);
   return whole(cur >= 1 && cur <= long(c.o.columnWidths.size()) ? c.o.columnWidths[cur - 1] : 0);
 }
-Fault writeColumnWidth(const RowCall& c, const std::string& t) {
-  const auto d = parseNumber(t);
-  if (!d || *d < 0 || !fitsLong(*d)) return invalid(c, t, "a width in twips is expected");
+Fault writeColumnWidth(const RowCall& c, const PropertyInput& in) {
+  const auto d = in.number();
+  if (!d || *d < 0 || !fitsLong(*d)) return invalid(c, in, "a width in twips is expected");
   const long cur = currentColumn(c.o);
   if (cur < 1 || cur > long(c.o.columnWidths.size())) return fault(c, Kind::noCurrentColumn);
   c.o.columnWidths[cur - 1] = std::lround(*d);
   return std::nullopt;
 }
-Fault writeCurrentColumn(const RowCall& c, const std::string& t) {
-  const auto d = parseNumber(t);
-  if (!d || *d < 1 || *d > double(c.o.columnWidths.size())) return invalid(c, t, "no such column");
-  c.props.put(c.w, c.o, "CurrentColumn", Value{std::int64_t(std::lround(*d))});
+Fault writeCurrentColumn(const RowCall& c, const PropertyInput& in) {
+  const auto d = in.number();
+  if (!d || *d < 1 || *d > double(c.o.columnWidths.size())) return invalid(c, in, "no such column");
+  c.props.put(c.w, c.o, ids().currentColumn, Value{std::int64_t(std::lround(*d))});
   return std::nullopt;
 }
 
@@ -202,40 +213,40 @@ PropertyRead readListLine(const RowCall& c) {
   return text(l->selection >= 1 && l->selection <= long(l->items.size()) ? l->items[l->selection - 1] : "");
 }
 /// The list's line count or selection from a whole-number text.
-using ListChange = Fault (*)(const RowCall&, Object& list, long n, const std::string& t);
-Fault listWrite(const RowCall& c, const std::string& t, ListChange apply) {
+using ListChange = Fault (*)(const RowCall&, Object& list, long n, const PropertyInput& in);
+Fault listWrite(const RowCall& c, const PropertyInput& in, ListChange apply) {
   Object* l = listOf(c.w, c.o);
   if (!l) return fault(c, Kind::noList);
-  const auto n = parseWhole(t);
-  if (!n) return invalid(c, t, "a whole number is expected");
-  if (Fault f = apply(c, *l, *n, t)) return f;
+  const auto n = in.whole();
+  if (!n) return invalid(c, in, "a whole number is expected");
+  if (Fault f = apply(c, *l, *n, in)) return f;
   c.props.updated(c.w);
   return std::nullopt;
 }
-Fault writeListCount(const RowCall& c, const std::string& t) {
-  return listWrite(c, t, [](const RowCall& c, Object& l, long n, const std::string& t) -> Fault {
-    if (n < 0) return invalid(c, t, "a count cannot be negative");
+Fault writeListCount(const RowCall& c, const PropertyInput& in) {
+  return listWrite(c, in, [](const RowCall& c, Object& l, long n, const PropertyInput& in) -> Fault {
+    if (n < 0) return invalid(c, in, "a count cannot be negative");
     l.items.resize(std::size_t(n));
     if (l.selection > n + 1) l.selection = n == 0 ? 0 : n;
     return std::nullopt;
   });
 }
-Fault writeListSelection(const RowCall& c, const std::string& t) {
-  return listWrite(c, t, [](const RowCall& c, Object& l, long n, const std::string&) -> Fault {
+Fault writeListSelection(const RowCall& c, const PropertyInput& in) {
+  return listWrite(c, in, [](const RowCall& c, Object& l, long n, const PropertyInput&) -> Fault {
     if (n < 0 || n > long(l.items.size()) + 1)
       return PropertyFault{Kind::cannotSelectLine, c.name, l.name, {}, {}, n};
     l.selection = n;
     return std::nullopt;
   });
 }
-Fault writeListLine(const RowCall& c, const std::string& t) {
+Fault writeListLine(const RowCall& c, const PropertyInput& in) {
   Object* l = listOf(c.w, c.o);
   if (!l) return fault(c, Kind::noList);
   const long n = long(l->items.size());
   if (l->selection == n + 1) {
-    l->items.push_back(t);
+    l->items.push_back(in.text());
   } else if (l->selection >= 1 && l->selection <= n) {
-    l->items[l->selection - 1] = t;
+    l->items[l->selection - 1] = in.text();
   } else {
     return PropertyFault{Kind::noLineSelected, c.name, l->name, {}, {}, 0};
   }
@@ -274,9 +285,16 @@ const PropertyRow kRows[] = {
 
 }  // namespace
 
-const PropertyRow* findRow(const std::string& name, const std::string& cls) {
-  for (const PropertyRow& r : kRows)
-    if (sameName(name, r.name) && (!r.cls || cls == r.cls)) return &r;
+const PropertyRow* findRow(PropId id, const std::string& cls) {
+  // The rows of each id in the table's order, made once: most ids have none.
+  static const std::vector<std::vector<const PropertyRow*>> byId = [] {
+    std::vector<std::vector<const PropertyRow*>> t(propertyCount());
+    for (const PropertyRow& r : kRows) t[knownProperty(r.name)].push_back(&r);
+    return t;
+  }();
+  if (id >= byId.size()) return nullptr;
+  for (const PropertyRow* r : byId[id])
+    if (!r->cls || cls == r->cls) return r;
   return nullptr;
 }
 

@@ -24,13 +24,13 @@ struct PropertyRow {
   /// Answered for every object, whatever its class table lists: no version or access checks,
   /// and the row counts the display update itself.
   bool unlisted;
-  PropertyRead (*read)(const RowCall&);  ///< nullptr: the stored value
+  /// The raw value, whose text is the value's, or the fault; nullptr: the stored value.
+  PropertyRead (*read)(const RowCall&);
   /// nullptr: stored through the converter of the property's type.
-  std::optional<PropertyFault> (*write)(const RowCall&, const std::string& text);
+  std::optional<PropertyFault> (*write)(const RowCall&, const PropertyInput& in);
 };
 
-/// The row of a property name (any case) for an object of the class; nullptr when the
-/// property is stored.
-const PropertyRow* findRow(const std::string& name, const std::string& cls);
+/// The row of a property for an object of the class; nullptr when the property is stored.
+const PropertyRow* findRow(PropId id, const std::string& cls);
 
 }  // namespace deskside

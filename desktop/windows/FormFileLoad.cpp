@@ -517,7 +517,7 @@ void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
       desk_.setProperty(window_, id, format ? "Format.NumberFormat" : p->name, m.value.text);
     } catch (const HostError& e) {
       desk_.errorClear();
-      fail(m.value.line, "the host refuses " + inQuotes(m.value.text) + " for " + m.key + ": " + e.text);
+      fail(m.value.line, "the host refuses " + inQuotes(m.value.text) + " for " + m.key + ": " + e.text());
     }
   }
 }

@@ -98,12 +98,13 @@ class Saver {
     const int bit = formfile::versionBit(desk_.options().version);
     kept_.clear();
     const std::string* format = nullptr;
-    for (const auto& [name, value] : o.props) {
-      if (sameName(name, "Format.NumberFormat")) {
+    static const PropId formatId = knownProperty("Format.NumberFormat");
+    for (const auto& [id, value] : o.values) {
+      if (id == formatId) {
         if (const auto* f = std::get_if<std::string>(&value); f && !f->empty()) format = f;
         continue;
       }
-      const PropDef* p = def.find(name);
+      const PropDef* p = def.find(id);
       if (p && value != p->def && formfile::written(def, *p, bit)) kept_.push_back(p);
     }
     if (kept_.empty() && !format) return;

@@ -79,7 +79,7 @@ class LfmLoader {
       } catch (const HostError& e) {
         desk_.errorClear();
         fail(h.line, "the host refuses " + inQuotes(p.text) + " for " + p.name + " of " +
-                         (h.name.empty() ? h.cls : h.name) + ": " + e.text);
+                         (h.name.empty() ? h.cls : h.name) + ": " + e.text());
       }
     }
   }

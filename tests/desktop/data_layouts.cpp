@@ -151,7 +151,7 @@ TEST_F(DataLayouts, FieldTypesThatAreNoPlainTypeNameAreRefused) {
     SCOPED_TRACE(type);
     HostError e = raised([&] { store.createTable(":WORK:T", {{"Name", false, type}}); });
     EXPECT_EQ(e.code, err::peInvalidParameter);
-    EXPECT_NE(e.text.find("no plain SQL type name"), std::string::npos) << e.text;
+    EXPECT_NE(e.text().find("no plain SQL type name"), std::string::npos) << e.text();
     EXPECT_FALSE(fs::exists(work / "T.DB"));
   }
   for (const char* type : {"TEXT", "", "VARCHAR(20)", "DECIMAL(10, 2)", "DOUBLE PRECISION"}) {
@@ -165,7 +165,7 @@ TEST_F(DataLayouts, ARecordWhoseKeyIsTakenIsRefusedAndABatchWithOneWritesNone) {
   makeTable(":WORK:CUSTOMER", {"Cust No*", "Name"}, {{"1", "Ada"}});
   HostError e = raised([&] { store.appendRecord(":WORK:CUSTOMER", {"1", "Bo"}); });
   EXPECT_EQ(e.code, err::peWrite);
-  EXPECT_EQ(e.text.rfind("Table holds a record with that key already: :WORK:CUSTOMER (", 0), 0u) << e.text;
+  EXPECT_EQ(e.text().rfind("Table holds a record with that key already: :WORK:CUSTOMER (", 0), 0u) << e.text();
   EXPECT_EQ(raised([&] { store.appendRecords(":WORK:CUSTOMER", {{"2", "Cy"}, {"1", "Di"}}); }).code, err::peWrite);
   EXPECT_EQ(column(store.openCursor(":WORK:CUSTOMER", 0), "Name"), Rows{"Ada"});
 }
@@ -176,8 +176,8 @@ TEST_F(DataLayouts, ARecordThatBreaksARuleOfATableMadeElsewhereIsRefusedSayingSo
     SCOPED_TRACE(record.front());
     HostError e = raised([&] { store.appendRecord(":WORK:RULES", record); });
     EXPECT_EQ(e.code, err::peWrite);
-    EXPECT_EQ(e.text.rfind("Table refuses the record, which breaks one of the table's own rules: :WORK:RULES (", 0), 0u)
-        << e.text;
+    EXPECT_EQ(e.text().rfind("Table refuses the record, which breaks one of the table's own rules: :WORK:RULES (", 0), 0u)
+        << e.text();
   }
   store.appendRecord(":WORK:RULES", {"7", "yes"});
   EXPECT_EQ(store.recordCount(":WORK:RULES"), 1);

@@ -46,7 +46,7 @@ TEST_F(DataPaths, UnknownAliasIsReported) {
   for (const auto& op : ops) {
     HostError e = raised(op);
     EXPECT_EQ(e.code, err::peNoAlias);
-    EXPECT_NE(e.text.find("NOPE"), std::string::npos) << e.text;
+    EXPECT_NE(e.text().find("NOPE"), std::string::npos) << e.text();
   }
   EXPECT_FALSE(store.isFile(":NOPE:X.DB"));
 }

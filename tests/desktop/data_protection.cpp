@@ -42,9 +42,9 @@ TEST_F(DataProtection, ProtectedTableOpensOnlyWithItsPassword) {
   for (const auto& passwords : refused) {
     HostError e = raised([&] { openWith(passwords); });
     EXPECT_EQ(e.code, err::pePassword);
-    EXPECT_NE(e.text.find("Table is protected by a password"), std::string::npos) << e.text;
-    EXPECT_NE(e.text.find("COMMCLAS"), std::string::npos) << e.text;
-    EXPECT_EQ(e.text.find(kPassword), std::string::npos);
+    EXPECT_NE(e.text().find("Table is protected by a password"), std::string::npos) << e.text();
+    EXPECT_NE(e.text().find("COMMCLAS"), std::string::npos) << e.text();
+    EXPECT_EQ(e.text().find(kPassword), std::string::npos);
   }
   EXPECT_EQ(raised([&] { store.openCursor(":PROP:COMMCLAS", 0); }).code, err::pePassword);
 
@@ -103,8 +103,8 @@ TEST_F(DataProtection, DamagedTablesFailToOpen) {
     for (const auto& passwords : {std::vector<std::string>{}, std::vector<std::string>{kPassword}}) {
       HostError e = raised([&] { openWith(passwords); });
       EXPECT_EQ(e.code, err::peTableOpen);
-      EXPECT_NE(e.text.find("COMMCLAS"), std::string::npos) << e.text;
-      EXPECT_EQ(e.text.find(root.string()), std::string::npos) << e.text;
+      EXPECT_NE(e.text().find("COMMCLAS"), std::string::npos) << e.text();
+      EXPECT_EQ(e.text().find(root.string()), std::string::npos) << e.text();
     }
     EXPECT_EQ(raised([&] { store.appendRecord(":PROP:COMMCLAS", {"Form"}); }).code, err::peTableOpen);
   }
@@ -115,7 +115,7 @@ TEST_F(DataProtection, MissingTableFailsToOpenAndRemovingItTwiceIsFine) {
   store.removeTable(":PROP:COMMCLAS");
   HostError e = raised([&] { openWith({}); });
   EXPECT_EQ(e.code, err::peTableOpen);
-  EXPECT_NE(e.text.find("does not exist"), std::string::npos) << e.text;
+  EXPECT_NE(e.text().find("does not exist"), std::string::npos) << e.text();
   EXPECT_EQ(raised([&] { store.recordCount(":PROP:COMMCLAS"); }).code, err::peTableOpen);
 }
 
@@ -127,7 +127,7 @@ TEST_F(DataProtection, TableLockedByAnotherProgramFailsToOpen) {
             SQLITE_OK);
   HostError e = raised([&] { openWith({}); });
   EXPECT_EQ(e.code, err::peTableLocked);
-  EXPECT_EQ(e.text, "Table is locked by another program: COMMCLAS (close it there or wait until that program is "
+  EXPECT_EQ(e.text(), "Table is locked by another program: COMMCLAS (close it there or wait until that program is "
                     "done with it, then try again)");
   EXPECT_EQ(raised([&] { store.appendRecord(":PROP:COMMCLAS", {"Box", "Color"}); }).code, err::peTableLocked);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -169,9 +169,9 @@ TEST_F(DataProtection, ATableOrDirectoryThatMayNotBeReadSaysPermissionDenied) {
     }
     fs::permissions(k.path, before);
     EXPECT_EQ(opened.code, k.tableOpens ? 0 : err::peNoAccess);
-    if (!k.tableOpens) EXPECT_EQ(opened.text, unreadable);
+    if (!k.tableOpens) EXPECT_EQ(opened.text(), unreadable);
     EXPECT_EQ(listed.code, k.listed ? 0 : err::peNoAccess);
-    if (!k.listed) EXPECT_EQ(listed.text, unlisted);
+    if (!k.listed) EXPECT_EQ(listed.text(), unlisted);
   }
 }
 
@@ -179,8 +179,8 @@ TEST_F(DataProtection, AnAliasWhoseDirectoryIsGoneSaysSo) {
   store.setAlias("GONE", root / "nowhere");
   HostError e = raised([&] { store.fileList(":GONE:*.db"); });
   EXPECT_EQ(e.code, err::peNoAlias);
-  EXPECT_EQ(e.text.rfind("The directory of alias :GONE: cannot be read: ", 0), 0u) << e.text;
-  EXPECT_NE(e.text.find("(point the alias at a directory that exists)"), std::string::npos) << e.text;
+  EXPECT_EQ(e.text().rfind("The directory of alias :GONE: cannot be read: ", 0), 0u) << e.text();
+  EXPECT_NE(e.text().find("(point the alias at a directory that exists)"), std::string::npos) << e.text();
 }
 
 TEST_F(DataProtection, ClosedSessionOrDatabaseOpensNothing) {

@@ -92,7 +92,7 @@ TEST_F(DataTables, FieldsGoByPositionOrExactName) {
   store.setRange(c, "Button", "Button");
   HostError e = raised([&] { store.field(c, 1); });
   EXPECT_EQ(e.code, err::peNoRecord);
-  EXPECT_NE(e.text.find(":WORK:CLASSES"), std::string::npos) << e.text;
+  EXPECT_NE(e.text().find(":WORK:CLASSES"), std::string::npos) << e.text();
 }
 
 TEST_F(DataTables, ClosedOrUnknownCursorHoldsNoTable) {
@@ -147,7 +147,7 @@ TEST_F(DataTables, RecordOfTheWrongLengthIsRefusedNamingTheTable) {
   for (const auto& op : wrong) {
     HostError e = raised(op);
     EXPECT_EQ(e.code, err::peInvalidParameter);
-    EXPECT_NE(e.text.find(":WORK:SAVEOPT"), std::string::npos) << e.text;
+    EXPECT_NE(e.text().find(":WORK:SAVEOPT"), std::string::npos) << e.text();
   }
   EXPECT_EQ(store.recordCount(":WORK:SAVEOPT"), 0);
 }

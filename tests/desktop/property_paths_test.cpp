@@ -2,6 +2,7 @@
 // property, whatever the object holds, and every writer meets the same checks.
 #include <gtest/gtest.h>
 
+#include "desktop/model/PropertyNames.h"
 #include "frame/Form.h"
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
@@ -45,7 +46,7 @@ TEST_F(DesktopTest, AReadFaultBelongsToThePropertyAndItsMode) {
       EXPECT_EQ(c.code, 0) << "the read did not fail";
     } catch (const HostError& e) {
       EXPECT_EQ(e.code, c.code);
-      EXPECT_EQ(e.text, c.text);
+      EXPECT_EQ(e.text(), c.text);
       EXPECT_EQ(errorCode(), c.code);
     }
     errorClear();
@@ -73,6 +74,103 @@ TEST_F(DesktopTest, EveryWriterMeetsTheSameRefusal) {
   desk.refuse("Orders", "#Field3", "COLOR", false);
   desk.setProp("Orders", "#Field3", "Color", "Red");
   EXPECT_EQ(fld.getPropertyAsString("Color"), "Red");
+}
+
+// A tool that tries a property on every object of a large form traps a failure for each that
+// lacks it: the stack keeps the newest 64 entries, each with its whole text.
+TEST_F(DesktopTest, TrappedFailuresKeepTheirTextsAndTheStackItsNewest) {
+  desk.openDocument("form", "Orders");
+  for (int i = 0; i < 100; ++i) desk.addObject("Orders", "Field", "F" + std::to_string(i), "", {});
+  Form f;
+  ASSERT_TRUE(f.attach("Orders"));
+  for (int i = 0; i < 100; ++i) EXPECT_THROW(f("F" + std::to_string(i)).getProperty("Thickness"), HostError);
+  EXPECT_EQ(errorCode(), err::peInvalidProperty);
+  errorShow();
+  std::string shown;
+  for (int i = 99; i >= 36; --i)
+    shown += (shown.empty() ? "" : "\n") + std::string("\"Thickness\" is not a property of F") + std::to_string(i);
+  EXPECT_EQ(takeDialogs(), (std::vector<std::string>{"error Error: " + shown}));
+}
+
+// A value written as a value is taken exactly as its text would be: the same stored value, or
+// the same refusal.
+TEST_F(DesktopTest, AValueWriteIsTheWriteOfItsText) {
+  const std::pair<const char*, Value> cases[] = {
+      {"Position", Point{1965, 585}},        {"Position", Value{std::string("(10,20)")}},
+      {"Color", Value{std::int64_t{255}}},   {"Color", Value{255.0}},
+      {"Color", Value{2.5}},                 {"Visible", Value{false}},
+      {"Visible", Value{std::int64_t{1}}},   {"Font.Size", Value{11.71875}},
+      {"Font.Size", Value{-0.0}},            {"Size", Value{std::int64_t{3}}},
+      {"Value", Value{true}},                {"Value", Value{1e20}},
+      {"LabelText", Point{1, 2}},            {"Position", Point{1L << 40, 0}},
+  };
+  // The same object in two forms, one written by value and one by text.
+  desk.openDocument("form", "By value");
+  desk.openDocument("form", "By text");
+  Form byValue, byText;
+  ASSERT_TRUE(byValue.attach("By value"));
+  ASSERT_TRUE(byText.attach("By text"));
+  int n = 0;
+  for (const auto& [prop, v] : cases) {
+    SCOPED_TRACE(std::string(prop) + " " + valueText(v));
+    const std::string name = "F" + std::to_string(n++);
+    desk.addObject("By value", "Field", name, "", {});
+    desk.addObject("By text", "Field", name, "", {});
+    auto outcome = [&](Form& f, auto write) {
+      try {
+        write(f(name));
+      } catch (const HostError& e) {
+        errorClear();
+        return "error " + std::to_string(e.code) + ": " + e.text();
+      }
+      return "set " + valueText(f(name).getProperty(prop)) + " " + f(name).getPropertyAsString(prop);
+    };
+    EXPECT_EQ(outcome(byValue, [&](const UIObject& o) { o.set(prop, v); }),
+              outcome(byText, [&](const UIObject& o) { o.setProperty(prop, valueText(v)); }));
+  }
+}
+
+// An object keeps only the values that differ from its class's: one written back to the
+// default is as if it had never been set, and reads the same.
+TEST_F(DesktopTest, AValueSetToItsDefaultIsNotKept) {
+  desk.openDocument("form", "Orders");
+  const ObjId id = desk.addObject("Orders", "Field", "#Field3", "", {{"Color", "Red"}});
+  Form f;
+  ASSERT_TRUE(f.attach("Orders"));
+  const Object& o = desk.window("Orders").objects.at(id);
+  EXPECT_TRUE(o.isSet("Color"));
+  f("#Field3").setProperty("color", "White");
+  f("#Field3").set("Design.SizeToFit", Value{false});
+  EXPECT_FALSE(o.isSet("Color"));
+  EXPECT_FALSE(o.isSet("Design.SizeToFit"));
+  EXPECT_EQ(o.values.size(), 0u);
+  EXPECT_EQ(f("#Field3").getPropertyAsString("Color"), "White");
+}
+
+TEST(PropertyNames, ANameIsFoundWhateverItsCaseAndNothingElseIs) {
+  const std::pair<const char*, const char*> cases[] = {
+      // name asked for, the dictionary's spelling (nullptr: no property)
+      {"Position", "Position"},
+      {"pOSITION", "Position"},
+      {"font.typeface", "Font.Typeface"},
+      {"LIST.SELECTION", "list.selection"},
+      {"format.numberformat", "Format.NumberFormat"},
+      {"Position ", nullptr},
+      {"Positio", nullptr},
+      {"", nullptr},
+      {"list_count", nullptr},
+      {"Font`Size", nullptr},
+      {"Design.SizeToFitX", nullptr},
+  };
+  for (const auto& [name, is] : cases) {
+    const auto id = propertyId(name);
+    if (!is) {
+      EXPECT_FALSE(id) << name;
+      continue;
+    }
+    ASSERT_TRUE(id) << name;
+    EXPECT_EQ(propertyName(*id), is);
+  }
 }
 
 }  // namespace

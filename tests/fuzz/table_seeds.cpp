@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
     if (write(argv[1])) return 0;
     std::cerr << "ds_table_seeds: a seed could not be written in " << argv[1] << "\n";
   } catch (const HostError& e) {
-    std::cerr << "ds_table_seeds: " << e.text << "\n";
+    std::cerr << "ds_table_seeds: " << e.text() << "\n";
   }
   return 1;
 }

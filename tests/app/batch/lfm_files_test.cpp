@@ -41,7 +41,7 @@ class LfmFilesTest : public testing::DesktopTest {
       return desk.getPropertyAsString(w, o, p);
     } catch (const HostError& e) {
       desk.errorClear();
-      return "raised: " + e.text;
+      return "raised: " + e.text();
     }
   }
   void write(const fs::path& p, const std::string& text) {

@@ -1,0 +1,40 @@
+// Property names resolved once to a small number, whatever their case, as the host takes them.
+//
+// Every name the host knows (the dictionary's, and the few it answers outside the class
+// tables) has an id, the same in every desktop of the process. A read or write by name costs
+// one lookup here; from then on classes, rows and stored values are found by the id.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace deskside {
+
+using PropId = std::uint16_t;
+
+/// A set of names, each numbered in the order it was added, looked up whatever the case.
+class NameTable {
+ public:
+  explicit NameTable(const std::vector<std::string>& names);
+  std::optional<PropId> find(std::string_view name) const;
+  const std::string& name(PropId id) const { return names_[id]; }
+  std::size_t size() const { return names_.size(); }
+
+ private:
+  static std::size_t hash(std::string_view name);
+  std::vector<std::string> names_;
+  std::vector<std::int32_t> slots_;  ///< open addressing: an id, or -1 for a free slot
+};
+
+/// The id of a property name the host knows, in any case; nullopt for any other name.
+std::optional<PropId> propertyId(std::string_view name);
+/// The name of an id as the dictionary spells it.
+const std::string& propertyName(PropId id);
+/// How many names have ids (ids run from 0 below this).
+std::size_t propertyCount();
+/// The id of a name the desktop itself uses; the name must be one the host knows.
+PropId knownProperty(std::string_view name);
+
+}  // namespace deskside
