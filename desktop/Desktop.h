@@ -230,6 +230,9 @@ class Desktop : public Host {
   std::string getPropertyAsString(WinId w, ObjId o, const std::string& name) override;
   void setProperty(WinId w, ObjId o, const std::string& name, const std::string& text) override;
   void setPropertyValue(WinId w, ObjId o, const std::string& name, const Value& v) override;
+  std::optional<std::string> getPropertyAsStringReported(WinId w, ObjId o, const std::string& name) override;
+  bool setPropertyReported(WinId w, ObjId o, const std::string& name, const std::string& text) override;
+  bool setPropertyValueReported(WinId w, ObjId o, const std::string& name, const Value& v) override;
   ObjId containerOf(WinId w, ObjId o) override;
   ObjId firstChild(WinId w, ObjId o) override;
   void postAction(WinId w, ObjId o, int action) override;

@@ -35,21 +35,22 @@ std::string pointText(const std::string& x, const std::string& y) { return "(" +
 
 /// A small-integer property times the factor, written back as the product.
 void scale(const UIObject& ui, const char* property, double factor) {
-  // The object has no such property, or the host refused the value: left as it was.
+  // The object has no such property, or the host refused the value: left as it was. Most
+  // objects lack most of the properties tried, so the attempts report by result.
   trappedLeftOnStack([&] {
-    const SmallInt current = toSmallInt(ui.getPropertyAsString(property));
-    ui.set(property, Value{current * factor});
+    const auto current = ui.tryPropertyAsString(property);
+    if (current) ui.trySet(property, Value{toSmallInt(*current) * factor});
   });
 }
 
-void bestFit(const UIObject& ui) {
-  trappedLeftOnStack([&] { ui.setProperty("Magnification", "MagnifyBestFit"); });
-}
+void bestFit(const UIObject& ui) { ui.trySetProperty("Magnification", "MagnifyBestFit"); }
 
 /// Narrows a table frame's columns one by one; the first failure ends it at that column.
 void narrowColumns(const UIObject& ui, double factor) {
   trappedLeftOnStack([&] {
-    const SmallInt n = toSmallInt(ui.getPropertyAsString("nCols"));
+    const auto cols = ui.tryPropertyAsString("nCols");
+    if (!cols) return;
+    const SmallInt n = toSmallInt(*cols);
     for (SmallInt c = 1; c <= n; ++c) {
       ui.set("CurrentColumn", Value{std::int64_t{c}});
       double width;
@@ -154,15 +155,13 @@ void ShrinkleTool::firstPass(const std::string& name) {
   } catch (const HostError&) {
     return;
   }
-  trappedLeftOnStack([&] { ui.set("Design.SizeToFit", Value{false}); });
+  // Each attempt on its own, its failure left on the error stack.
+  ui.trySet("Design.SizeToFit", Value{false});
+  // Unpinned horizontally only once the vertical pin came off.
+  if (ui.trySet("Design.PinVertical", Value{false})) ui.trySet("Design.PinHorizontal", Value{false});
   trappedLeftOnStack([&] {
-    // Unpinned horizontally only once the vertical pin came off.
-    ui.set("Design.PinVertical", Value{false});
-    ui.set("Design.PinHorizontal", Value{false});
-  });
-  trappedLeftOnStack([&] {
-    const std::string typeface = ui.getPropertyAsString("Font.TypeFace");
-    if (isFixedFont(typeface)) replaceFixedFont(ui, name, typeface);
+    const auto typeface = ui.tryPropertyAsString("Font.TypeFace");
+    if (typeface && isFixedFont(*typeface)) replaceFixedFont(ui, name, *typeface);
   });
 }
 

@@ -9,6 +9,7 @@
 // reports by result, and let it through for the raising ones.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,12 @@ class Host {
   virtual std::string getPropertyAsString(WinId w, ObjId o, const std::string& name) = 0;
   virtual void setProperty(WinId w, ObjId o, const std::string& name, const std::string& text) = 0;
   virtual void setPropertyValue(WinId w, ObjId o, const std::string& name, const Value& v) = 0;
+  // The same three reporting by result: a failure pushes its entry onto the error stack and
+  // gives nullopt or false, with nothing thrown. (A handle whose window or object has gone
+  // still raises.)
+  virtual std::optional<std::string> getPropertyAsStringReported(WinId w, ObjId o, const std::string& name) = 0;
+  virtual bool setPropertyReported(WinId w, ObjId o, const std::string& name, const std::string& text) = 0;
+  virtual bool setPropertyValueReported(WinId w, ObjId o, const std::string& name, const Value& v) = 0;
   virtual ObjId containerOf(WinId w, ObjId o) = 0;
   virtual ObjId firstChild(WinId w, ObjId o) = 0;
   virtual void postAction(WinId w, ObjId o, int action) = 0;

@@ -60,6 +60,36 @@ void UIObject::set(const std::string& name, const Value& v) const {
   host().setPropertyValue(win_, obj_, name, v);
 }
 
+// A handle that is unassigned, or whose object has gone, still raises inside the host: met
+// here as the trapped failure it is.
+
+std::optional<std::string> UIObject::tryPropertyAsString(const std::string& name) const {
+  try {
+    check();
+    return host().getPropertyAsStringReported(win_, obj_, name);
+  } catch (const HostError&) {
+    return std::nullopt;
+  }
+}
+
+bool UIObject::trySetProperty(const std::string& name, const std::string& text) const {
+  try {
+    check();
+    return host().setPropertyReported(win_, obj_, name, text);
+  } catch (const HostError&) {
+    return false;
+  }
+}
+
+bool UIObject::trySet(const std::string& name, const Value& v) const {
+  try {
+    check();
+    return host().setPropertyValueReported(win_, obj_, name, v);
+  } catch (const HostError&) {
+    return false;
+  }
+}
+
 UIObject UIObject::container() const {
   check();
   return UIObject(win_, host().containerOf(win_, obj_));

@@ -3,6 +3,7 @@
 // A handle is a cheap value; it never owns the object. Using a handle whose object has gone
 // (closed window, deleted object) raises a trappable HostError.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,12 @@ class UIObject {
   void setProperty(const std::string& name, const std::string& text) const;
   /// Property assignment by name (`obj.Name = value`).
   void set(const std::string& name, const Value& v) const;
+  /// The three above as a trapped attempt: a failure leaves its entry on the error stack, as
+  /// the raising form trapped and left would, and gives nullopt or false; nothing is thrown,
+  /// so a run that tries a property on every object of a large form pays no unwinding.
+  std::optional<std::string> tryPropertyAsString(const std::string& name) const;
+  bool trySetProperty(const std::string& name, const std::string& text) const;
+  bool trySet(const std::string& name, const Value& v) const;
 
   std::string name() const { return getPropertyAsString("Name"); }
   std::string className() const { return getPropertyAsString("Class"); }

@@ -30,6 +30,27 @@ HostError pushed(Host& host, PropertyFault&& f) {
 
 }  // namespace
 
+std::optional<std::string> Desktop::getPropertyAsStringReported(WinId w, ObjId o, const std::string& name) {
+  PropertyRead r = props_.read(needWindow(w), needObject(w, o), name);
+  if (!r.fault) return props_.text(std::move(r));
+  pushed(*this, std::move(*r.fault));
+  return std::nullopt;
+}
+
+bool Desktop::setPropertyReported(WinId w, ObjId o, const std::string& name, const std::string& text) {
+  Window& win = needWindow(w);
+  auto f = props_.write(win, needObject(w, o), name, PropertyInput(text));
+  if (f) pushed(*this, std::move(*f));
+  return !f;
+}
+
+bool Desktop::setPropertyValueReported(WinId w, ObjId o, const std::string& name, const Value& v) {
+  Window& win = needWindow(w);
+  auto f = props_.write(win, needObject(w, o), name, PropertyInput(v));
+  if (f) pushed(*this, std::move(*f));
+  return !f;
+}
+
 // Each raises where it finds the fault: a trapped failure costs the unwinder no frame more.
 
 Value Desktop::getProperty(WinId w, ObjId o, const std::string& name) {

@@ -2,6 +2,8 @@
 // property, whatever the object holds, and every writer meets the same checks.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "desktop/model/PropertyNames.h"
 #include "frame/Form.h"
 #include "frame/HostError.h"
@@ -54,15 +56,21 @@ TEST_F(DesktopTest, AReadFaultBelongsToThePropertyAndItsMode) {
   }
 }
 
+/// The field #Field3 of a form "Orders", whose Color (spelt as given) the host refuses to
+/// change.
+UIObject refusingColor(Desktop& desk, const char* spelt) {
+  desk.openDocument("form", "Orders");
+  desk.addObject("Orders", "Field", "#Field3", "", {});
+  desk.refuse("Orders", "#Field3", spelt, true);
+  Form f;
+  EXPECT_TRUE(f.attach("Orders"));
+  return f("#Field3");
+}
+
 // A refusal made by the developer stops every way of writing the property: the host's text
 // and value writes, and the developer's own set.
 TEST_F(DesktopTest, EveryWriterMeetsTheSameRefusal) {
-  desk.openDocument("form", "Orders");
-  desk.addObject("Orders", "Field", "#Field3", "", {});
-  desk.refuse("Orders", "#Field3", "color", true);
-  Form f;
-  ASSERT_TRUE(f.attach("Orders"));
-  const UIObject fld = f("#Field3");
+  const UIObject fld = refusingColor(desk, "color");
   EXPECT_THROW(fld.setProperty("Color", "Red"), HostError);
   EXPECT_EQ(errorCode(), err::peRefused);
   errorClear();
@@ -145,6 +153,42 @@ TEST_F(DesktopTest, AValueSetToItsDefaultIsNotKept) {
   EXPECT_FALSE(o.isSet("Design.SizeToFit"));
   EXPECT_EQ(o.values.size(), 0u);
   EXPECT_EQ(f("#Field3").getPropertyAsString("Color"), "White");
+}
+
+// A trapped attempt leaves on the error stack exactly what the raising form leaves when it is
+// trapped, and gives its failure as its result.
+TEST_F(DesktopTest, AnAttemptFailsAsTheTrappedRaisingFormDoes) {
+  const UIObject fld = refusingColor(desk, "Color"), none;
+  struct Case {
+    const char* what;
+    std::function<bool()> attempt;
+    std::function<void()> raising;
+  } cases[] = {
+      {"a property the class lacks", [&] { return fld.tryPropertyAsString("Thickness").has_value(); },
+       [&] { fld.getPropertyAsString("Thickness"); }},
+      {"a write-only property", [&] { return fld.tryPropertyAsString("DeleteColumn").has_value(); },
+       [&] { fld.getPropertyAsString("DeleteColumn"); }},
+      {"a text the property cannot take", [&] { return fld.trySetProperty("Position", "(1,"); },
+       [&] { fld.setProperty("Position", "(1,"); }},
+      {"a refused write", [&] { return fld.trySet("Color", Value{std::int64_t{255}}); },
+       [&] { fld.set("Color", Value{std::int64_t{255}}); }},
+      {"an unassigned handle", [&] { return none.trySetProperty("Color", "Red"); },
+       [&] { none.setProperty("Color", "Red"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_FALSE(c.attempt());
+    const int code = errorCode();
+    errorShow();
+    const auto attempted = takeDialogs();
+    EXPECT_THROW(c.raising(), HostError);
+    EXPECT_EQ(errorCode(), code);
+    errorShow();
+    EXPECT_EQ(takeDialogs(), attempted);
+  }
+  EXPECT_EQ(fld.tryPropertyAsString("Color"), "White");
+  EXPECT_TRUE(fld.trySetProperty("Position", "(10,20)"));
+  EXPECT_EQ(errorCode(), 0);
 }
 
 TEST(PropertyNames, ANameIsFoundWhateverItsCaseAndNothingElseIs) {
