@@ -1,7 +1,9 @@
 #include "frame/Text.h"
 
 #include <cctype>
+#include <charconv>
 #include <cerrno>
+#include <string_view>
 #include <cmath>
 #include <cstdlib>
 
@@ -101,7 +103,18 @@ bool toNumber(const std::string& s, double& out) {
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
   if (b == e) return false;
-  std::string t = s.substr(b, e - b);
+  const std::string_view plain(s.data() + b, e - b);
+  // A short plain decimal ("-781.25") can neither overflow nor underflow, and from_chars rounds
+  // it as strtod does, without a copy or the C library's locale.
+  if (plain.size() <= 20 && plain.find_first_not_of("-.0123456789") == std::string_view::npos &&
+      plain.find('-', 1) == std::string_view::npos) {
+    double d;
+    const auto [end, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), d);
+    if (ec != std::errc() || end != plain.data() + plain.size()) return false;
+    out = d;
+    return true;
+  }
+  std::string t(plain);
   // Only plain decimal notation: no hex, no "inf"/"nan", which strtod would take.
   for (char c : t)
     if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))

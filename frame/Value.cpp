@@ -12,9 +12,10 @@ std::string numberText(double d) {
   if (d == std::floor(d) && std::fabs(d) < 1e15) {
     return std::to_string(static_cast<long long>(d));
   }
+  // to_chars with a precision writes what printf's %.15g writes, without the C library's
+  // locale and formatting machinery: a rescaling run writes a number for every size.
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15g", d);
-  std::string s = buf;
+  std::string s(buf, std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15).ptr);
   if (s.find('e') == std::string::npos && s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();

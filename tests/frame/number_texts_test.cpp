@@ -1,0 +1,48 @@
+// Number texts both ways, as host scripts read and write them: plain decimal notation only, and
+// whole numbers without a point, others with up to 15 significant digits.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "frame/Text.h"
+#include "frame/Value.h"
+
+namespace deskside {
+namespace {
+
+TEST(NumberTexts, ATextIsANumberOnlyInPlainDecimalNotation) {
+  const struct {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {
+      {"781.25", true, 781.25},  {" -12 ", true, -12},      {"+5", true, 5},         {"5.", true, 5},
+      {".5", true, 0.5},         {"-.5", true, -0.5},       {"1e3", true, 1000},     {"0.1", true, 0.1},
+      {"12345678901234567890", true, 12345678901234567890.0},
+      {"-", false, 0},           {".", false, 0},           {"", false, 0},          {"  ", false, 0},
+      {"--5", false, 0},         {"5-", false, 0},          {"1.2.3", false, 0},     {"+-5", false, 0},
+      {"0x10", false, 0},        {"inf", false, 0},         {"nan", false, 0},       {"1e999", false, 0},
+      {"1 2", false, 0},
+  };
+  for (const auto& c : cases) {
+    double d = -1;
+    EXPECT_EQ(toNumber(c.text, d), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(d, c.value) << c.text;
+  }
+  double z = 1;
+  ASSERT_TRUE(toNumber("-0", z));
+  EXPECT_TRUE(z == 0 && std::signbit(z));
+}
+
+TEST(NumberTexts, ANumberIsWrittenWithUpTo15SignificantDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {781.25, "781.25"},       {0.78125, "0.78125"},           {11.71875, "11.71875"},
+      {-3, "-3"},               {0.1 + 0.2, "0.3"},             {1.0 / 3, "0.333333333333333"},
+      {1e15, "1e+15"},          {123456789.123456789, "123456789.123457"}, {2.5e-7, "2.5e-07"},
+      {1e300, "1e+300"},        {-0.5, "-0.5"},
+  };
+  for (const auto& [d, text] : cases) EXPECT_EQ(numberText(d), text) << text;
+}
+
+}  // namespace
+}  // namespace deskside
