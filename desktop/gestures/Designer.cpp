@@ -99,7 +99,7 @@ ObjId Desktop::draw(const std::string& title, const std::string& cls, long x, lo
   if (std::find(palette.begin(), palette.end(), cls) == palette.end())
     throw DesktopError("a " + cls + " is not drawn on \"" + title + "\"");
   Object& form = w.formObject();
-  if (props_.read(w, form, "SnapToGrid").text == "True") {
+  if (props_.text(props_.read(w, form, "SnapToGrid")) == "True") {
     const Value g = props_.read(w, form, "GridValue").value;
     const long grid = std::holds_alternative<std::int64_t>(g) ? long(std::get<std::int64_t>(g)) : 0;
     x = snapped(x, grid), y = snapped(y, grid), wd = snapped(wd, grid), ht = snapped(ht, grid);

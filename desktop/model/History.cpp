@@ -18,7 +18,7 @@ std::size_t valueBytes(const std::optional<Value>& v) {
 }
 
 std::size_t objectBytes(const Object& o) {
-  std::size_t n = sizeof(Object) + o.props.size() * 96 + o.children.size() * sizeof(ObjId);
+  std::size_t n = sizeof(Object) + o.values.size() * 96 + o.children.size() * sizeof(ObjId);
   for (const auto& i : o.items) n += sizeof(i) + i.size();
   return n + o.columnWidths.size() * sizeof(long);
 }

@@ -60,7 +60,7 @@ TEST_F(DesktopTest, TheObserverHearsOldAndNewValuesOfEachWrite) {
       {3, "color", "Red"}, {3, "Color", "Red"}, {3, "Select", "True"}, {3, "Name", "custNo"},
       {3, "Value", "12"},  {4, "NCols", "3"},   {4, "CurrentColumn", "3"}, {4, "Color", "Bogus"},
   };
-  for (const auto& c : writes) props.write(w, w.objects.at(c.obj), c.prop, c.text);
+  for (const auto& c : writes) props.write(w, w.objects.at(c.obj), c.prop, PropertyInput(std::string(c.text)));
   EXPECT_EQ(l.told, (std::vector<std::string>{
                         "#Field3 Color - > 255",
                         "custNo Name #Field3 > custNo",
@@ -101,7 +101,7 @@ TEST_F(DesktopTest, UndoPutsBackEachKindOfChangeAndRedoMakesItAgain) {
   ASSERT_TRUE(desk.undo("Orders"));
   EXPECT_EQ(order(desk), before);
   EXPECT_EQ(f("#Field3").getPropertyAsString("Color"), "White");
-  EXPECT_FALSE(desk.window("Orders").objects.at(3).props.count("Color")) << "not set, as before";
+  EXPECT_FALSE(desk.window("Orders").objects.at(3).isSet("Color")) << "not set, as before";
   EXPECT_EQ(f("#TableFrame4").getPropertyAsString("NCols"), "2");
   EXPECT_EQ(f("#TableFrame4").getPropertyAsString("ColumnWidth"), "700");
   EXPECT_TRUE(desk.window("Orders").dataModel.empty());
@@ -135,7 +135,7 @@ TEST_F(DesktopTest, ResetPutsTheClassDefaultBackAsAChange) {
   desk.resetProp("Orders", "#Field3", "color");
   desk.endGesture();
   EXPECT_EQ(propOf("#Field3", "Color"), "White");
-  EXPECT_FALSE(desk.window("Orders").objects.at(3).props.count("Color"));
+  EXPECT_FALSE(desk.window("Orders").objects.at(3).isSet("Color"));
   EXPECT_THROW(desk.resetProp("Orders", "#Field3", "Color"), DesktopError);
   ASSERT_TRUE(desk.undo("Orders"));
   EXPECT_EQ(propOf("#Field3", "Color"), "Red");
