@@ -1,6 +1,7 @@
 #include "app/web/DesignGestures.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "desktop/windows/FormFile.h"
 #include "frame/HostError.h"
@@ -112,8 +113,13 @@ json designJson(Desktop& desk, Window& w) {
     json set = json::object();
     for (std::size_t i = 0; i < w.selection.size() && i < 20; ++i)
       if (Object* o = w.find(w.selection[i])) {
-        json names = json::array();
-        for (const auto& [p, v] : o->props) names.push_back(p);
+        std::vector<std::string> names;
+        for (const auto& [p, v] : o->values) names.push_back(propertyName(p));
+        // In the order of their names, whatever their case, as the host lists properties.
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+          return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                              [](char x, char y) { return std::tolower(x) < std::tolower(y); });
+        });
         set[desk.fullName(w, *o)] = names;
       }
     out["setProps"] = set;
