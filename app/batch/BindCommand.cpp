@@ -12,6 +12,7 @@
 #include <set>
 
 #include "app/setup/CommandOptions.h"
+#include "app/setup/EachFile.h"
 #include "app/setup/RunEnvironment.h"
 #include "app/setup/Tools.h"
 #include "desktop/Desktop.h"
@@ -372,10 +373,11 @@ int runBind(const BindOptions& o, std::ostream& out, std::ostream& err) {
 
 void addBindCommand(CLI::App& app) {
   auto o = std::make_shared<app::BindOptions>();
-  auto file = std::make_shared<std::string>();
+  auto files = std::make_shared<std::vector<std::filesystem::path>>();
   auto output = std::make_shared<std::string>();
+  auto jobs = std::make_shared<unsigned>(0);
   CLI::App* sub = app.add_subcommand("bind", "Binds field objects of a form file to the fields of a table with Bindlet");
-  sub->add_option("FILE", *file, "The form or report file")->required();
+  sub->add_option("FILE", *files, "The form or report files")->required();
   sub->add_option("--table", o->table, "The table, with its alias")->type_name(":ALIAS:TABLE.DB");
   sub->add_option("--field", o->fields, "A field of the table; the n-th --field goes to the n-th --object")
       ->type_name("F")
@@ -385,7 +387,8 @@ void addBindCommand(CLI::App& app) {
       ->allow_extra_args(false);
   sub->add_flag("--add-to-datamodel", o->addToDataModel,
                 "Add the table to the form's data model when it is not there (else nothing is bound)");
-  auto* out = sub->add_option("-o,--output", *output, "Write the result to this file")->type_name("OUT");
+  auto* out = sub->add_option("-o,--output", *output, "Write the result to this file; with several files, a directory")
+                  ->type_name("OUT");
   auto* inPlace = sub->add_flag("--in-place", o->inPlace, "Write the result over FILE");
   out->excludes(inPlace);
   sub->add_option("--alias", o->aliases, "An alias for this run, besides the configured ones, PROP and WORK")
@@ -395,12 +398,34 @@ void addBindCommand(CLI::App& app) {
   sub->footer(
       "The objects are selected in the order given, the table's fields picked in the same order, and\n"
       "\"Assign Fields\" (or \"Unassign Fields\") pressed. Without -o or --in-place nothing is written:\n"
-      "the line tells what the run would change. After any failure nothing is written.\n"
+      "the line tells what the run would change. After any failure nothing is written. Several files\n"
+      "are bound alike, each in a desktop of its own, their lines in the order of the files.\n"
       "Exit status: 0 done, 1 a name, the file, the binding or the save failed, 2 bad usage.\n");
-  app::onRun(*sub, [o, file, output] {
-    o->file = *file;
-    if (!output->empty()) o->output = std::filesystem::path(*output);
-    return app::runBind(*o, std::cout, std::cerr);
+  app::addJobsOption(*sub, *jobs);
+  app::onRun(*sub, [o, files, output, jobs]() -> int {
+    namespace fs = std::filesystem;
+    const bool several = files->size() > 1;
+    // Bad usage is told once, not once for each file.
+    std::vector<app::AliasArg> aliases;
+    app::BindOptions first = *o;
+    first.file = files->front();
+    if (std::string why = app::usageProblem(first, aliases); !why.empty()) {
+      std::cerr << "deskside bind: " << why << "\n";
+      return 2;
+    }
+    if (several && !output->empty() && !fs::is_directory(*output)) {
+      std::cerr << "deskside bind: with several files, -o names an existing directory, and " << *output << " is none\n";
+      return 2;
+    }
+    return app::runEachFile(
+        "deskside bind", *files, *jobs ? *jobs : app::defaultJobs(),
+        [&](std::size_t i, std::ostream& out, std::ostream& err) {
+          app::BindOptions one = *o;
+          one.file = (*files)[i];
+          if (!output->empty()) one.output = several ? fs::path(*output) / one.file.filename() : fs::path(*output);
+          return app::runBind(one, out, err);
+        },
+        std::cout, std::cerr);
   });
 }
 

@@ -1,14 +1,18 @@
-// `deskside sheet FILE [--object NAME]... [--all] [--layout L] [--version V]`: the form file is
-// loaded into a headless desktop, the inspector is opened beside it, and for each object the
-// object is selected and the sheet the inspector shows after its next tick is printed: the
-// header line, then every line of the sheet. Nothing here reads properties itself: the sheet
-// is the inspector's.
+// `deskside sheet FILE... [--object NAME]... [--all] [--layout L] [--version V] [-j N]`: each form
+// file is loaded into a headless desktop, the inspector is opened beside it, and for each
+// object the object is selected and the sheet the inspector shows after its next tick is
+// printed: the header line, then every line of the sheet. With several files each file's
+// sheets follow a line "==> FILE <==", a blank line between files. Nothing here reads
+// properties itself: the sheet is the inspector's.
 #include "app/batch/SheetCommand.h"
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iostream>
+#include <vector>
 
 #include "app/setup/CommandOptions.h"
+#include "app/setup/EachFile.h"
 #include "app/setup/RunEnvironment.h"
 #include "app/setup/Tools.h"
 #include "desktop/Desktop.h"
@@ -19,11 +23,12 @@ namespace deskside {
 namespace {
 
 struct SheetOptions {
-  std::string file;
+  std::vector<std::filesystem::path> files;
   std::vector<std::string> objects;
   bool all = false;
   std::string layout = "INSP1024";
   std::string version = "5.0";
+  unsigned jobs = 0;
 };
 
 void printSheet(Desktop& desk, std::ostream& out) {
@@ -34,13 +39,13 @@ void printSheet(Desktop& desk, std::ostream& out) {
     for (const auto& line : list->items) out << line << "\n";
 }
 
-int runSheet(const SheetOptions& o) {
+int sheetOf(const SheetOptions& o, const std::string& file, std::ostream& out, std::ostream& err) {
   try {
     app::RunSetup setup = app::prepareRun("");
     app::PrivateDirs dirs(setup.propSource, std::nullopt, "sheet");
     Desktop desk(app::desktopOptions(dirs, o.version, setup.config, false));
     app::addConfiguredAliases(desk, setup.config);
-    WinId form = loadFormFile(desk, o.file);
+    WinId form = loadFormFile(desk, file);
     const std::string title = desk.window(form).title;
     std::vector<std::string> names = o.objects;
     if (o.all) names = desk.objectNames(form);
@@ -51,25 +56,36 @@ int runSheet(const SheetOptions& o) {
     auto show = [&](const std::vector<std::string>& sel) {
       desk.select(title, sel);
       desk.wait(interval);
-      printSheet(desk, std::cout);
+      printSheet(desk, out);
     };
     if (names.empty()) show({});
     for (std::size_t i = 0; i < names.size(); ++i) {
-      if (i) std::cout << "\n";
+      if (i) out << "\n";
       show({names[i]});
     }
     return 0;
   } catch (const FormFileError& e) {
-    std::cerr << "deskside sheet: " << e.what() << "\n";
+    err << "deskside sheet: " << e.what() << "\n";
   } catch (const DesktopError& e) {
-    std::cerr << "deskside sheet: " << o.file << ": " << e.what() << "\n";
+    err << "deskside sheet: " << file << ": " << e.what() << "\n";
   } catch (const app::SetupError& e) {
-    std::cerr << "deskside sheet: " << e.what() << "\n";
+    err << "deskside sheet: " << e.what() << "\n";
     return 2;
   } catch (const NoAnswer& e) {
-    std::cerr << "deskside sheet: " << e.what() << "\n";
+    err << "deskside sheet: " << e.what() << "\n";
   }
   return 1;
+}
+
+int runSheet(const SheetOptions& o) {
+  const bool several = o.files.size() > 1;
+  return app::runEachFile(
+      "deskside sheet", o.files, o.jobs ? o.jobs : app::defaultJobs(),
+      [&](std::size_t i, std::ostream& out, std::ostream& err) {
+        if (several) out << (i ? "\n" : "") << "==> " << o.files[i].string() << " <==\n";
+        return sheetOf(o, o.files[i].string(), out, err);
+      },
+      std::cout, std::cerr);
 }
 
 }  // namespace
@@ -77,11 +93,12 @@ int runSheet(const SheetOptions& o) {
 void addSheetCommand(CLI::App& app) {
   auto* cmd = app.add_subcommand("sheet", "Prints the Property Inspector's sheet of objects of a form file");
   auto o = std::make_shared<SheetOptions>();
-  cmd->add_option("FILE", o->file, "the form or report file")->required();
+  cmd->add_option("FILE", o->files, "the form or report files")->required();
   cmd->add_option("--object", o->objects, "an object by name or full name (repeatable); none: the form itself");
   cmd->add_flag("--all", o->all, "every object of the form, containers first");
   cmd->add_option("--layout", o->layout, "the inspector's layout")->check(CLI::IsMember({"INSP1024", "INSP800", "INSP640"}));
   cmd->add_option("--version", o->version, "the host version whose properties are read")->check(CLI::IsMember({"4.5", "5.0"}));
+  app::addJobsOption(*cmd, o->jobs);
   app::onRun(*cmd, [o] { return runSheet(*o); });
 }
 

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <set>
 
+#include "app/setup/EachFile.h"
 #include "app/batch/ShrinkDryRun.h"
 #include "app/setup/CommandOptions.h"
 #include "app/setup/Tools.h"
@@ -257,49 +258,82 @@ std::string summary(const Changes& c) {
 
 }  // namespace
 
+namespace {
+
+/// Why each file's result may not be written where it would go ("" where it may): a result
+/// must never land on an input that is still to be read, nor on another's result.
+std::vector<std::string> refusedTargets(const ShrinkOptions& o) {
+  std::multiset<fs::path> unread;
+  for (const fs::path& f : o.files) unread.insert(resolved(f));
+  std::set<fs::path> written;
+  std::vector<std::string> why;
+  for (const fs::path& file : o.files) {
+    unread.erase(unread.find(resolved(file)));
+    const std::optional<fs::path> target = targetOf(o, file);
+    std::string w;
+    if (target && unread.count(resolved(*target))) w = "its result would overwrite " + target->string() + " before that is read";
+    else if (target && !written.insert(resolved(*target)).second) w = "its result would overwrite the result at " + target->string();
+    why.push_back(std::move(w));
+  }
+  return why;
+}
+
+/// Whether a result would land on another of the files: then they are read and written one
+/// after another, in their order, as the refusals above assume.
+bool resultsMeetInputs(const ShrinkOptions& o) {
+  std::multiset<fs::path> inputs;
+  for (const fs::path& f : o.files) inputs.insert(resolved(f));
+  for (const fs::path& file : o.files) {
+    const std::optional<fs::path> target = targetOf(o, file);
+    if (target && resolved(*target) != resolved(file) && inputs.count(resolved(*target))) return true;
+  }
+  return false;
+}
+
+int shrinkOne(const ShrinkOptions& o, const fs::path& file, const std::string& refused, std::ostream& out,
+              std::ostream& err) {
+  const std::optional<fs::path> target = targetOf(o, file);
+  try {
+    if (!refused.empty()) throw FileFailure(refused);
+    FileRun run(o, err);
+    const Changes c = run.run(file);
+    for (const std::string& n : c.notices) out << file.string() << ": " << n << "\n";
+    if (o.dryRun)
+      for (const std::string& line : run.changes(file, target.value_or(file))) out << line << "\n";
+    if (target && !o.dryRun) run.save(file, *target);
+    out << file.string() << ": " << summary(c) << "; "
+        << (o.dryRun ? std::string("nothing written (--dry-run)")
+            : !target ? std::string("nothing written (give -o OUT or --in-place)")
+                    : o.inPlace ? std::string("written in place")
+                                : "written to " + target->string())
+        << "\n";
+    out.flush();
+    return 0;
+  } catch (const FileFailure& e) {
+    err << "deskside shrink: " << file.string() << (e.line > 0 ? ":" + std::to_string(e.line) : "") << ": "
+        << e.what() << "\n";
+  } catch (const DesktopError& e) {
+    err << "deskside shrink: " << file.string() << ": " << e.what() << "\n";
+  }
+  out.flush();
+  return 1;
+}
+
+}  // namespace
+
 int runShrink(const ShrinkOptions& o, std::ostream& out, std::ostream& err) {
   if (std::string why = usageProblem(o); !why.empty()) {
     err << "deskside shrink: " << why << "\n";
     return 2;
   }
-  // A result must never land on an input that is still to be read, nor on another's result.
-  std::multiset<fs::path> unread;
-  for (const fs::path& f : o.files) unread.insert(resolved(f));
-  std::set<fs::path> written;
-  bool failed = false;
-  for (const fs::path& file : o.files) {
-    const fs::path self = resolved(file);
-    unread.erase(unread.find(self));
-    const std::optional<fs::path> target = targetOf(o, file);
-    try {
-      if (target) {
-        const fs::path t = resolved(*target);
-        if (unread.count(t)) throw FileFailure("its result would overwrite " + target->string() + " before that is read");
-        if (!written.insert(t).second) throw FileFailure("its result would overwrite the result at " + target->string());
-      }
-      FileRun run(o, err);
-      const Changes c = run.run(file);
-      for (const std::string& n : c.notices) out << file.string() << ": " << n << "\n";
-      if (o.dryRun)
-        for (const std::string& line : run.changes(file, target.value_or(file))) out << line << "\n";
-      if (target && !o.dryRun) run.save(file, *target);
-      out << file.string() << ": " << summary(c) << "; "
-          << (o.dryRun ? std::string("nothing written (--dry-run)")
-              : !target ? std::string("nothing written (give -o OUT or --in-place)")
-                      : o.inPlace ? std::string("written in place")
-                                  : "written to " + target->string())
-          << "\n";
-    } catch (const FileFailure& e) {
-      err << "deskside shrink: " << file.string() << (e.line > 0 ? ":" + std::to_string(e.line) : "") << ": "
-          << e.what() << "\n";
-      failed = true;
-    } catch (const DesktopError& e) {
-      err << "deskside shrink: " << file.string() << ": " << e.what() << "\n";
-      failed = true;
-    }
-    out.flush();
-  }
-  return failed ? 1 : 0;
+  const std::vector<std::string> refused = refusedTargets(o);
+  const unsigned jobs = resultsMeetInputs(o) ? 1 : o.jobs ? o.jobs : defaultJobs();
+  return runEachFile(
+      "deskside shrink", o.files, jobs,
+      [&](std::size_t i, std::ostream& fileOut, std::ostream& fileErr) {
+        return shrinkOne(o, o.files[i], refused[i], fileOut, fileErr);
+      },
+      out, err);
 }
 
 }  // namespace app
@@ -322,6 +356,7 @@ void addShrinkCommand(CLI::App& app) {
   out->excludes(inPlace);
   sub->add_flag("--notices", o->notices, "Show the notice of each font replaced, and print it");
   sub->add_flag("--dry-run", o->dryRun, "List what would change, value by value with its rounding, and write nothing");
+  app::addJobsOption(*sub, o->jobs);
   sub->footer(
       "Without -o or --in-place nothing is written: each line tells what the run would change.\n"
       "With --dry-run each value that would change is listed, and nothing is written.\n"

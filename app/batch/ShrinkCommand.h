@@ -30,6 +30,9 @@ struct ShrinkOptions {
   bool dryRun = false;
   /// A file of this many objects or more says on the error stream what it is doing.
   long progressObjects = 10000;
+  /// Files rescaled at once, each in a process of its own; 0 for as many as the machine has
+  /// cores.
+  unsigned jobs = 0;
 };
 
 /// Rescales every file: one line per file on out (what changed, where it went, the notices

@@ -13,6 +13,12 @@ void addVersionOption(CLI::App& sub, std::string& version) {
       ->check(CLI::IsMember({"4.5", "5.0"}));
 }
 
+void addJobsOption(CLI::App& sub, unsigned& jobs) {
+  sub.add_option("-j,--jobs", jobs, "Files run at once, each in a desktop and process of its own (default: one per core)")
+      ->type_name("N")
+      ->check(CLI::Range(1u, 4096u));
+}
+
 void onRun(CLI::App& sub, std::function<int()> work) {
   sub.callback([work = std::move(work)] {
     if (int status = work()) throw CLI::RuntimeError(status);

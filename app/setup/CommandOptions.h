@@ -16,6 +16,10 @@ void addKeepOption(CLI::App& sub, std::string& keep, const std::string& whose);
 /// --version: the host version the desktop plays, 4.5 or 5.0.
 void addVersionOption(CLI::App& sub, std::string& version);
 
+/// -j/--jobs N: how many of the files run at once, each in a process of its own (0, the
+/// default, for as many as the machine has cores).
+void addJobsOption(CLI::App& sub, unsigned& jobs);
+
 /// The subcommand's work, run once its options are read. A status other than 0 (1 when
 /// something checked failed, 2 for bad usage) leaves as CLI::RuntimeError, which runCli turns
 /// into the program's exit status without printing anything.

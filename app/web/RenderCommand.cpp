@@ -2,9 +2,11 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <vector>
 #include <system_error>
 
 #include "app/setup/CommandOptions.h"
+#include "app/setup/EachFile.h"
 #include "app/web/SvgWriter.h"
 #include "desktop/Desktop.h"
 #include "desktop/windows/AtomicFile.h"
@@ -14,7 +16,7 @@ namespace deskside {
 
 namespace fs = std::filesystem;
 
-int runRender(const fs::path& file, const fs::path& out) {
+int runRender(const fs::path& file, const fs::path& out, std::ostream& err) {
   try {
     Desktop desk(DesktopOptions{});
     WinId id = loadFormFile(desk, file);
@@ -22,23 +24,41 @@ int runRender(const fs::path& file, const fs::path& out) {
     try {
       writeAtomically(out, svg);
     } catch (const std::system_error& e) {
-      std::cerr << "deskside render: " << out.string() << ": cannot be written: " << e.code().message() << "\n";
+      err << "deskside render: " << out.string() << ": cannot be written: " << e.code().message() << "\n";
       return 1;
     }
     return 0;
   } catch (const std::exception& e) {
-    std::cerr << "deskside render: " << e.what() << "\n";
+    err << "deskside render: " << e.what() << "\n";
     return 1;
   }
 }
 
 void addRenderCommand(CLI::App& app) {
-  auto* cmd = app.add_subcommand("render", "Draw a form file as SVG, as the web desktop draws it");
-  auto file = std::make_shared<std::string>();
-  auto out = std::make_shared<std::string>();
-  cmd->add_option("FILE", *file, "the form file")->required();
-  cmd->add_option("-o,--output", *out, "the SVG file to write")->required();
-  app::onRun(*cmd, [file, out] { return runRender(*file, *out); });
+  auto* cmd = app.add_subcommand("render", "Draw form files as SVG, as the web desktop draws them");
+  auto files = std::make_shared<std::vector<fs::path>>();
+  auto out = std::make_shared<fs::path>();
+  auto jobs = std::make_shared<unsigned>(0);
+  cmd->add_option("FILE", *files, "the form files")->required();
+  cmd->add_option("-o,--output", *out, "the SVG file to write; with several files, a directory for FILE's name with .svg")
+      ->required();
+  app::addJobsOption(*cmd, *jobs);
+  cmd->footer("Exit status: 0 every file drawn, 1 a file could not be read or written.\n");
+  app::onRun(*cmd, [files, out, jobs]() -> int {
+    const bool several = files->size() > 1;
+    if (several && !fs::is_directory(*out)) {
+      std::cerr << "deskside render: with several files, -o names an existing directory, and " << out->string()
+                << " is none\n";
+      return 2;
+    }
+    return app::runEachFile(
+        "deskside render", *files, *jobs ? *jobs : app::defaultJobs(),
+        [&](std::size_t i, std::ostream&, std::ostream& err) {
+          const fs::path& f = (*files)[i];
+          return runRender(f, several ? *out / fs::path(f.stem().string() + ".svg") : *out, err);
+        },
+        std::cout, std::cerr);
+  });
 }
 
 }  // namespace deskside

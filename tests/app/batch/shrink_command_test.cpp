@@ -2,6 +2,7 @@
 // same result as the tool gives on the desktop; its lines, its errors and its exit status.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -181,6 +182,33 @@ TEST_F(ShrinkCommandTest, AResultNeverOverwritesAnotherResultOrAnUnreadInput) {
   EXPECT_NE(err.str().find(b.string() + ": its result would overwrite " + (file("x") / "f.json").string() + " before"),
             std::string::npos)
       << err.str();
+}
+
+// Files rescaled side by side give what they give one after another: the same lines in the
+// order of the files, the same failures, the same files written.
+TEST_F(ShrinkCommandTest, ManyFilesAtOnceGiveWhatOneAtATimeGives) {
+  const fs::path broken = file("broken.json");
+  std::ofstream(broken) << "{\n  oops\n}\n";
+  std::vector<fs::path> files = {fontsForm("a.json"), broken, fontsForm("b.json"), file("missing.json"),
+                                 fontsForm("c.json")};
+  std::string lines[2], errors[2];
+  for (unsigned jobs : {1u, 4u}) {
+    const fs::path into = file("out" + std::to_string(jobs));
+    fs::create_directory(into);
+    app::ShrinkOptions o = byFactor(files, "0.5");
+    o.output = into;
+    o.jobs = jobs;
+    EXPECT_EQ(shrink(o), 1);
+    const std::size_t at = jobs == 1 ? 0 : 1;
+    lines[at] = out.str();
+    errors[at] = err.str();
+    for (std::size_t p; (p = lines[at].find(into.string())) != std::string::npos;) lines[at].replace(p, into.string().size(), "OUT");
+  }
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_EQ(errors[1], errors[0]);
+  EXPECT_EQ(std::count(lines[0].begin(), lines[0].end(), '\n'), 3) << lines[0];
+  for (const char* f : {"a.json", "b.json", "c.json"})
+    EXPECT_EQ(readAll(file("out4") / f), readAll(file("out1") / f)) << f;
 }
 
 TEST_F(ShrinkCommandTest, AnUnwritableOutputIsReportedAndLeavesNothingBehind) {
