@@ -247,6 +247,9 @@ class FileRun {
   const ShrinkOptions& o_;
   std::ostream& err_;
   Desktop desk_;
+  // Nobody undoes a batch run: the desktop keeps no history of it, which at 100,000 objects
+  // is most of its memory.
+  HistoryRecorder::Mute quiet_{desk_.history()};
   WinId id_ = 0;
   std::optional<ValuesBefore> values_;
 };
