@@ -15,6 +15,7 @@
 #include "app/batch/ConvertCommand.h"
 #include "app/batch/SheetCommand.h"
 #include "app/batch/ShrinkCommand.h"
+#include "app/setup/CommandOptions.h"
 #include "app/scenario/ReplCommand.h"
 #include "app/scenario/RunCommand.h"
 #include "app/soak/SoakCommand.h"
@@ -30,6 +31,7 @@ int runCli(int argc, char** argv) {
   for (void (*add)(CLI::App&) : {addRunCommand, addReplCommand, addSoakCommand, addBindCommand, addConvertCommand, addShrinkCommand,
                                  addServeCommand, addRenderCommand, addSheetCommand})
     add(app);
+  app::oneValuePerUse(app);
 
   try {
     app.parse(argc, argv);

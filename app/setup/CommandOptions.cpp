@@ -19,6 +19,15 @@ void addJobsOption(CLI::App& sub, unsigned& jobs) {
       ->check(CLI::Range(1u, 4096u));
 }
 
+void oneValuePerUse(CLI::App& app) {
+  // CLI11 lets an option of a list type take every word that follows it, which swallows the
+  // positional files after it; one word per use keeps the option repeatable all the same.
+  for (CLI::Option* opt : app.get_options())
+    if (opt->nonpositional() && opt->get_items_expected_max() >= CLI::detail::expected_max_vector_size)
+      opt->allow_extra_args(false);
+  for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) oneValuePerUse(*sub);
+}
+
 void onRun(CLI::App& sub, std::function<int()> work) {
   sub.callback([work = std::move(work)] {
     if (int status = work()) throw CLI::RuntimeError(status);

@@ -20,6 +20,11 @@ void addVersionOption(CLI::App& sub, std::string& version);
 /// default, for as many as the machine has cores).
 void addJobsOption(CLI::App& sub, unsigned& jobs);
 
+/// Makes every repeatable option of app and of its subcommands take one value each time it is
+/// given, so that `serve --tool INSP800 a.json` opens the tool INSP800 and the file a.json, and
+/// `--tool A --tool B` gives two tools. A positional list (FILE...) still takes every word left.
+void oneValuePerUse(CLI::App& app);
+
 /// The subcommand's work, run once its options are read. A status other than 0 (1 when
 /// something checked failed, 2 for bad usage) leaves as CLI::RuntimeError, which runCli turns
 /// into the program's exit status without printing anything.
