@@ -135,6 +135,8 @@ class Desktop : public Host {
   /// this unchanged (and made no gesture) knows nothing on the desktop has changed.
   long eventsDispatched() const { return events_.dispatched(); }
   void countDisplayUpdate() { ++displayUpdates_; }
+  /// Property writes asked for so far (Properties::writes).
+  long propertyWrites() const { return props_.writes(); }
   long now() const { return events_.now(); }
   ScriptedUser& user() { return user_; }
   DataStore& data() { return *data_; }

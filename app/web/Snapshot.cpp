@@ -73,6 +73,41 @@ json desktopJson(Desktop& desk) {
   return {{"windows", wins}, {"status", status.empty() ? "" : status.back()}, {"minimized", desk.isMinimized()}};
 }
 
+namespace {
+
+struct Stamp {
+  std::size_t h = 0;
+  template <typename T>
+  void add(const T& v) {
+    h ^= std::hash<T>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  }
+};
+
+}  // namespace
+
+std::size_t shownStamp(Desktop& desk) {
+  Stamp s;
+  s.add(desk.propertyWrites());
+  s.add(desk.displayUpdates());
+  s.add(desk.isMinimized());
+  s.add(desk.statusMessages().size());
+  if (!desk.statusMessages().empty()) s.add(desk.statusMessages().back());
+  for (WinId id : desk.windowOrder()) {
+    Window& w = desk.window(id);
+    s.add(w.id);
+    s.add(w.title);
+    s.add(w.mode);
+    s.add(w.visible);
+    for (long v : {w.place.x, w.place.y, w.place.w, w.place.h}) s.add(v);
+    s.add(w.objects.size());
+    for (ObjId o : w.selection) s.add(o);
+    s.add(w.selection.size());
+    s.add(w.focus);
+    s.add(w.hover);
+  }
+  return s.h;
+}
+
 bool SnapshotBoard::publishLocked() {
   std::string text = "{\"desk\":" + desk_ + ",\"ui\":" + ui_ + "}";
   if (text == text_) return false;

@@ -23,6 +23,12 @@ nlohmann::json desktopJson(Desktop& desk);
 /// One window as shown (an element of desktopJson's "windows").
 nlohmann::json windowJson(Desktop& desk, Window& w);
 
+/// A stamp of what a snapshot of the desktop would show, made without drawing an object: the
+/// property writes and display updates so far, and each window's own state (title, place,
+/// mode, selection, focus, objects). A step of the clock that leaves it as it was changed
+/// nothing shown, and the snapshot (megabytes for a big form) need not be made again.
+std::size_t shownStamp(Desktop& desk);
+
 /// The newest snapshot, made of two parts: what the desktop shows (written by the desktop's
 /// thread) and what the server keeps beside it (the dialog waiting on the developer, boxes to
 /// acknowledge, the clipboard, notices). Thread-safe.

@@ -38,11 +38,17 @@ void WebDesktop::stop() {
   running_ = false;
 }
 
-bool WebDesktop::submit(json gesture) {
+bool WebDesktop::submit(std::vector<json> gestures) {
   std::lock_guard lock(m_);
-  if (queue_.size() >= kMaxQueued) return false;
-  queue_.push_back(std::move(gesture));
+  if (queue_.size() + gestures.size() > kMaxQueued) return false;
+  for (json& g : gestures) queue_.push_back(std::move(g));
   return true;
+}
+
+bool WebDesktop::submit(json gesture) {
+  std::vector<json> one;
+  one.push_back(std::move(gesture));
+  return submit(std::move(one));
 }
 
 long WebDesktop::executed() const {
@@ -97,6 +103,8 @@ void WebDesktop::publishUiLocked() {
 }
 
 void WebDesktop::publishDesk(Desktop& desk) {
+  shown_ = shownStamp(desk);
+  ++snapshotsMade_;
   json d = desktopJson(desk);
   for (json& w : d["windows"]) {
     auto f = ctx_.formFiles.find(w["id"].get<WinId>());
@@ -179,9 +187,10 @@ void WebDesktop::run() {
   while (runQueued(desk)) {
     const long events = desk.eventsDispatched();
     desk.wait(opts_.stepMs);
-    // Only an event (a tick, a posted action) changes the desktop between gestures; a step
-    // without one would make the same snapshot again.
-    if (desk.eventsDispatched() != events) publishDesk(desk);
+    // Only an event (a tick, a posted action) changes the desktop between gestures, and most
+    // ticks of a polling tool change nothing shown: the snapshot is made again only when the
+    // stamp says something it shows has changed.
+    if (desk.eventsDispatched() != events && shownStamp(desk) != shown_) publishDesk(desk);
   }
   // Nothing is written that the developer did not ask for: the forms left modified are only
   // named, for the program to say so.

@@ -11,6 +11,7 @@
 // the page's answer. Boxes (info, stop, the error stack) need no answer; they are queued for
 // the page to acknowledge, and the desktop goes on meanwhile.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -54,9 +55,10 @@ class WebDesktop {
   void start();
   void stop();
 
-  /// Queues a gesture (Gestures.h); it runs after those queued before it. False, and nothing
-  /// queued, when kMaxQueued gestures are waiting already (the desktop is stuck in a dialog or
-  /// far behind).
+  /// Queues gestures (Gestures.h), all or none; they run in order after those queued before
+  /// them. False, and nothing queued, when they would take the queue past kMaxQueued (the
+  /// desktop is stuck in a dialog or far behind).
+  bool submit(std::vector<nlohmann::json> gestures);
   bool submit(nlohmann::json gesture);
   static constexpr std::size_t kMaxQueued = 10000;
 
@@ -78,6 +80,8 @@ class WebDesktop {
   long executed() const;
   /// Gestures waiting in the queue.
   std::size_t queued() const;
+  /// Snapshots of the desktop made so far (each one draws every object of every window).
+  long snapshotsMade() const { return snapshotsMade_; }
 
  private:
   void run();
@@ -100,6 +104,8 @@ class WebDesktop {
   SnapshotBoard board_;
   std::thread thread_;
   GestureContext ctx_;  ///< the desktop's thread's own
+  std::atomic<long> snapshotsMade_{0};
+  std::size_t shown_ = 0;  ///< shownStamp of the snapshot published last (the desktop's thread's)
 
   mutable std::mutex m_;
   std::condition_variable answered_;

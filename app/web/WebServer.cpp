@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include "app/web/Assets.h"
+#include "app/web/GestureCheck.h"
 #include "app/web/Token.h"
 #include "app/web/WebDesktop.h"
 
@@ -17,14 +18,56 @@ namespace {
 constexpr auto kKeepAlive = std::chrono::seconds(5);
 constexpr int kThreads = 32;
 constexpr int kMaxStreams = 8;
+/// The most a post may carry: twice the largest batch of gestures the page sends.
+constexpr std::size_t kMaxBody = 1 << 20;
+/// The snapshot is sent as it is: the server answers on the loopback only, where compressing
+/// megabytes costs far more time than sending them (the library compresses "application/json"
+/// at its slowest level when the browser takes Brotli, and leaves this type alone).
+constexpr const char* kJson = "application/json; charset=utf-8";
 
 void sendJson(httplib::Response& res, int status, const json& body) {
   res.status = status;
-  res.set_content(body.dump(), "application/json");
+  res.set_content(body.dump(), kJson);
 }
 
 void sendError(httplib::Response& res, int status, const std::string& why) {
   sendJson(res, status, {{"error", why}});
+}
+
+/// Whether the request carries a body the server would read.
+bool hasBody(const httplib::Request& req) {
+  if (req.has_header("Transfer-Encoding")) return true;
+  const std::string n = req.get_header_value("Content-Length");
+  return !n.empty() && n.find_first_not_of('0') != std::string::npos;
+}
+
+/// Reads the body through the content reader, a piece at a time, and stops reading once it
+/// passes kMaxBody, chunked or not, so that an endless body never fills the memory. nullopt,
+/// with the refusal written, when it was too long or broken off.
+std::optional<std::string> readBody(const httplib::Request& req, httplib::Response& res,
+                                    const httplib::ContentReader& reader) {
+  if (req.is_multipart_form_data()) {
+    sendError(res, 415, "posts to this desktop are JSON");
+    return std::nullopt;
+  }
+  std::string body;
+  bool tooLong = false;
+  const bool whole = reader([&](const char* data, std::size_t n) {
+    if (body.size() + n > kMaxBody) {
+      tooLong = true;
+      return false;
+    }
+    body.append(data, n);
+    return true;
+  });
+  if (whole && !tooLong) return body;
+  // What is left of the body is never read: the connection is closed after the answer.
+  res.set_header("Connection", "close");
+  if (tooLong || res.status == 413)
+    sendError(res, 413, "a post to this desktop holds at most " + std::to_string(kMaxBody) + " bytes");
+  else
+    sendError(res, 400, "the post's body was broken off");
+  return std::nullopt;
 }
 
 /// The words of an answer (none when it gives none); nullopt when "words" is no list of texts.
@@ -46,7 +89,7 @@ WebServer::WebServer(WebDesktop& desk, std::string token)
   // Each open stream holds a thread, and so does each connection the browser keeps open
   // between requests; the streams are limited so that posts always find a thread.
   http_->new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
-  http_->set_payload_max_length(1 << 20);
+  http_->set_payload_max_length(kMaxBody);
   // Small answers go out at once rather than waiting to be joined with the next write.
   http_->set_tcp_nodelay(true);
   http_->set_default_headers({{"Cache-Control", "no-store"},
@@ -78,16 +121,22 @@ std::string WebServer::address() const {
 void WebServer::routes() {
   using Req = const httplib::Request&;
   using Res = httplib::Response&;
+  using Reader = const httplib::ContentReader&;
   http_->set_pre_routing_handler([this](Req req, Res res) {
-    return admitted(req, res) ? httplib::Server::HandlerResponse::Unhandled : httplib::Server::HandlerResponse::Handled;
+    return admitted(req, res) && bodyExpected(req, res) ? httplib::Server::HandlerResponse::Unhandled
+                                                        : httplib::Server::HandlerResponse::Handled;
   });
   http_->Get("/", [this](Req, Res res) { page(res); });
   http_->Get(R"(/assets/([A-Za-z0-9_.-]+))", [](Req req, Res res) { asset(req, res); });
   http_->Get("/favicon.ico", [](Req, Res res) { res.status = 204; });
   http_->Get("/state", [this](Req, Res res) { state(res); });
   http_->Get("/events", [this](Req, Res res) { events(res); });
-  http_->Post("/gesture", [this](Req req, Res res) { gesture(req, res); });
-  http_->Post("/answer", [this](Req req, Res res) { answer(req, res); });
+  http_->Post("/gesture", [this](Req req, Res res, Reader r) {
+    if (auto body = readBody(req, res, r)) gesture(*body, res);
+  });
+  http_->Post("/answer", [this](Req req, Res res, Reader r) {
+    if (auto body = readBody(req, res, r)) answer(*body, res);
+  });
 }
 
 bool WebServer::admitted(const httplib::Request& req, httplib::Response& res) const {
@@ -101,6 +150,16 @@ bool WebServer::admitted(const httplib::Request& req, httplib::Response& res) co
   if (v == Verdict::allowed) return true;
   res.status = 403;
   res.set_content(verdictText(v), "text/plain; charset=utf-8");
+  return false;
+}
+
+bool WebServer::bodyExpected(const httplib::Request& req, httplib::Response& res) {
+  // The library reads the body of any other request whole before it answers; only the two
+  // posts read theirs, and through readBody.
+  const bool post = req.method == "POST" && (req.path == "/gesture" || req.path == "/answer");
+  if (post || !hasBody(req)) return true;
+  res.set_header("Connection", "close");
+  sendError(res, req.method == "POST" ? 404 : 405, "only the gesture and answer posts carry a body here");
   return false;
 }
 
@@ -126,7 +185,7 @@ void WebServer::asset(const httplib::Request& req, httplib::Response& res) {
 void WebServer::state(httplib::Response& res) {
   auto [version, text] = desk_.board().current();
   res.set_header("X-Snapshot-Version", std::to_string(version));
-  res.set_content(text, "application/json");
+  res.set_content(text, kJson);
 }
 
 void WebServer::events(httplib::Response& res) {
@@ -151,25 +210,24 @@ void WebServer::events(httplib::Response& res) {
   }, [this](bool) { --streams_; });
 }
 
-void WebServer::gesture(const httplib::Request& req, httplib::Response& res) {
-  json body = json::parse(req.body, nullptr, false);
+void WebServer::gesture(const std::string& text, httplib::Response& res) {
+  json body = json::parse(text, nullptr, false);
   if (body.is_discarded()) return sendError(res, 400, "the gesture is not JSON");
   if (!body.is_array()) body = json::array({body});
-  for (const json& g : body)
-    if (!g.is_object() || !g.contains("op") || !g["op"].is_string())
-      return sendError(res, 400, "each gesture is an object with an \"op\"");
-  std::size_t queued = 0;
-  for (json& g : body) {
-    if (!desk_.submit(std::move(g))) break;
-    ++queued;
-  }
-  if (queued < body.size())
-    return sendJson(res, 503, {{"error", "the desktop is not keeping up; gestures were dropped"}, {"queued", queued}});
-  sendJson(res, 202, {{"queued", queued}});
+  // A post is taken whole or not at all: each gesture is checked before any is queued.
+  if (body.size() > WebDesktop::kMaxQueued)
+    return sendError(res, 413, "a post holds at most " + std::to_string(WebDesktop::kMaxQueued) + " gestures");
+  for (std::size_t i = 0; i < body.size(); ++i)
+    if (auto why = checkGesture(body[i]))
+      return sendError(res, 400, body.size() == 1 ? *why : "gesture " + std::to_string(i + 1) + ": " + *why);
+  const std::size_t n = body.size();
+  if (!desk_.submit(std::move(body.get_ref<json::array_t&>())))
+    return sendJson(res, 503, {{"error", "the desktop is not keeping up; nothing of this post was queued"}, {"queued", 0}});
+  sendJson(res, 202, {{"queued", n}});
 }
 
-void WebServer::answer(const httplib::Request& req, httplib::Response& res) {
-  json body = json::parse(req.body, nullptr, false);
+void WebServer::answer(const std::string& text, httplib::Response& res) {
+  json body = json::parse(text, nullptr, false);
   if (!body.is_object() || !body.contains("id") || !body["id"].is_number_integer())
     return sendError(res, 400, "an answer is an object with the dialog's \"id\"");
   const long id = body["id"].get<long>();

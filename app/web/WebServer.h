@@ -40,12 +40,15 @@ class WebServer {
   /// The token and the server's own Host and Origin, before any route: false, with the 403
   /// written, when the request is refused.
   bool admitted(const httplib::Request& req, httplib::Response& res) const;
+  /// False, with the refusal written, when a request other than the posts carries a body.
+  static bool bodyExpected(const httplib::Request& req, httplib::Response& res);
   void page(httplib::Response& res) const;
   static void asset(const httplib::Request& req, httplib::Response& res);
   void state(httplib::Response& res);
   void events(httplib::Response& res);
-  void gesture(const httplib::Request& req, httplib::Response& res);
-  void answer(const httplib::Request& req, httplib::Response& res);
+  /// The posts, given their bodies as read (capped) by the route.
+  void gesture(const std::string& body, httplib::Response& res);
+  void answer(const std::string& body, httplib::Response& res);
 
   WebDesktop& desk_;
   std::string token_;

@@ -67,6 +67,7 @@ Fault Properties::write(Window& w, Object& o, const std::string& name, const Pro
 }
 
 Fault Properties::write(Window& w, Object& o, PropId id, const std::string& name, const PropertyInput& in) {
+  ++writes_;
   // The selection is the developer's view of the form, no change to it.
   static const PropId select = knownProperty("Select");
   if (!observer_ || !observer_->watches(w) || id == select) return writeUntold(w, o, id, name, in);
@@ -92,7 +93,10 @@ Fault Properties::writeUntold(Window& w, Object& o, PropId id, const std::string
   return storeInput(w, o, *def, name, in);
 }
 
-void Properties::put(Window&, Object& o, PropId id, Value v) { o.store(id, std::move(v)); }
+void Properties::put(Window&, Object& o, PropId id, Value v) {
+  ++writes_;
+  o.store(id, std::move(v));
+}
 
 Fault Properties::storeInput(Window& w, Object& o, const PropDef& def, const std::string& name,
                              const PropertyInput& in) {
@@ -175,12 +179,14 @@ bool Properties::unset(Window& w, Object& o, const std::string& name) {
   if (!v) return false;
   std::optional<Value> before = *v;
   o.values.erase(*id);
+  ++writes_;
   updated(w);
   if (observer_ && observer_->watches(w)) observer_->propertyChanged(w, o, propertyName(*id), std::move(before), std::nullopt);
   return true;
 }
 
 void Properties::restore(Window& w, Object& o, const std::string& prop, const std::optional<Value>& v) {
+  ++writes_;
   const PropId id = knownProperty(prop);
   if (isColumnCount(id, o)) {
     o.columnWidths.clear();

@@ -84,6 +84,9 @@ class Properties {
   /// Tells a tool's open field that its value was assigned.
   void assigned(Window& w, Object& o) const;
   const Model& model() const { return model_; }
+  /// Writes asked for so far, taken or not: a view that finds this unchanged knows no
+  /// object's values have changed.
+  long writes() const { return writes_; }
 
  private:
   std::optional<PropertyFault> readable(const Window& w, const Object& o, const PropDef* def,
@@ -109,6 +112,7 @@ class Properties {
   ChangeObserver* observer_ = nullptr;
   /// By name as the developer gave it: a name the host does not know can be refused too.
   std::map<std::pair<WinId, ObjId>, std::set<std::string>> refused_;
+  long writes_ = 0;
 };
 
 }  // namespace deskside

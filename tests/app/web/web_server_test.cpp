@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <thread>
 
@@ -11,6 +16,7 @@
 #include "app/web/WebServer.h"
 #include "frame/Clipboard.h"
 #include "frame/Interaction.h"
+#include "frame/UIObject.h"
 #include "tests/support/DesktopFixture.h"
 
 namespace deskside::web {
@@ -34,6 +40,9 @@ class AskTool : public Tool {
     w.layout.objects.back().text = "Copy";
     w.on("ask", EventKind::pushButton, [](Event&) { message("answered " + msgQuestion("Sure?", "Really do it?")); });
     w.on("copy", EventKind::pushButton, [](Event&) { writeToClip("setPosition(1,2,3,4)"); });
+    // A timer that only reads, as a polling tool does on most of its ticks.
+    w.on("ask", EventKind::open, [](Event& e) { e.target().setTimer(20); });
+    w.on("ask", EventKind::timer, [](Event& e) { e.target().getPropertyAsString("Name"); });
     return w;
   }
 };
@@ -256,6 +265,160 @@ TEST_F(WebServerTest, OpenStreamsAreLimitedSoThatPostsAlwaysFindAThread) {
   // Stopping the server ends the streams.
   server->stop();
   for (auto& t : streams) t.join();
+}
+
+}  // namespace
+}  // namespace deskside::web
+
+namespace deskside::web {
+namespace {
+
+/// The server's resident memory, in bytes (the server runs in this process).
+long residentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+struct ChunkedPost {
+  std::size_t sent = 0;  ///< body bytes written before the server answered or closed
+  std::string answer;
+};
+
+/// Posts a chunked body of `total` bytes over a plain socket, a 64 KiB chunk at a time, and
+/// stops as soon as the server answers (or closes), the way a client sees a refusal.
+ChunkedPost postChunked(int port, const std::string& token, std::size_t total) {
+  ChunkedPost out;
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(std::uint16_t(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return out;
+  const std::string head = "POST /gesture HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                           "\r\nX-Deskside-Token: " + token +
+                           "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+  ::send(fd, head.data(), head.size(), MSG_NOSIGNAL);
+  const std::string piece(64 * 1024, ' ');
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "%zx\r\n", piece.size());
+  const std::string chunk = hex + piece + "\r\n";
+  while (out.sent < total) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0) break;  // the server has answered
+    if (::send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) < 0) break;
+    out.sent += piece.size();
+  }
+  char buf[4096];
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, 5000) > 0) {
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n > 0) out.answer.assign(buf, std::size_t(n));
+  }
+  ::close(fd);
+  return out;
+}
+
+TEST_F(WebServerTest, AChunkedBodyIsRefusedAtTheCapWhileItIsRead) {
+  const long before = residentBytes();
+  ChunkedPost r = postChunked(port, token, 50u << 20);
+  EXPECT_EQ(r.answer.rfind("HTTP/1.1 413", 0), 0u) << r.answer;
+  // The server stopped reading long before the end; what was written past the cap went
+  // into the sockets' buffers, not into the server.
+  EXPECT_LT(r.sent, 50u << 20);
+  EXPECT_LT(residentBytes() - before, 8L << 20);
+  // The server goes on answering.
+  EXPECT_EQ(post("/gesture", {{"op", "front"}, {"title", "Orders"}}), 202);
+}
+
+TEST_F(WebServerTest, OnlyTheTwoPostsReadABody) {
+  struct Case {
+    std::string method, path;
+    int status;
+  };
+  const Case cases[] = {{"PUT", "/gesture", 405}, {"DELETE", "/state", 405}, {"PATCH", "/answer", 405},
+                        {"POST", "/state", 404}, {"POST", "/elsewhere", 404}};
+  for (const Case& c : cases) {
+    httplib::Request req;
+    req.method = c.method;
+    req.path = c.path;
+    req.headers = withToken();
+    req.body = std::string(1000, 'x');
+    req.set_header("Content-Type", "text/plain");
+    auto r = client->send(req);
+    ASSERT_TRUE(r) << c.method << " " << c.path;
+    EXPECT_EQ(r->status, c.status) << c.method << " " << c.path;
+  }
+}
+
+TEST_F(WebServerTest, AGestureOutsideTheHostsRangeIsRefusedAndNothingOfItsPostRuns) {
+  const json start = state();
+  const json place = (*window(start, "Orders"))["place"];
+  for (double x : {1e300, 99999999.0}) {
+    auto r = client->Post("/gesture", withToken(),
+                          json({{"op", "move"}, {"title", "Orders"}, {"x", x}, {"y", 0}, {"w", 6000}, {"h", 4500}}).dump(),
+                          "application/json");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->status, 400) << x;
+    EXPECT_NE(r->body.find("outside -1000000 to 1000000 twips"), std::string::npos) << r->body;
+  }
+  // A good gesture before a bad one in the same post is not run either.
+  json batch = json::array({{{"op", "select"}, {"title", "Orders"}, {"objs", {"OrderNo"}}},
+                            {{"op", "move"}, {"title", "Orders"}, {"x", 1e300}, {"y", 0}, {"w", 1}, {"h", 1}}});
+  EXPECT_EQ(post("/gesture", batch), 400);
+  EXPECT_EQ(desk->queued(), 0u);
+  EXPECT_EQ(post("/gesture", {{"op", "front"}, {"title", "Orders"}}), 202);
+  waitFor([&](const json&) { return desk->queued() == 0; });
+  const json now = state();
+  EXPECT_EQ((*window(now, "Orders"))["place"], place);
+  EXPECT_EQ((*window(now, "Orders"))["selection"], json::array());
+}
+
+TEST_F(WebServerTest, APostOverTheQueuesCapChangesNothing) {
+  const long ran = desk->executed();
+  json batch = json::array();
+  for (std::size_t i = 0; i < WebDesktop::kMaxQueued + 2000; ++i)
+    batch.push_back({{"op", "select"}, {"title", "Orders"}, {"objs", {"OrderNo"}}});
+  EXPECT_EQ(post("/gesture", batch), 413);
+  EXPECT_EQ(desk->queued(), 0u);
+  EXPECT_EQ(desk->executed(), ran);
+  EXPECT_EQ((*window(state(), "Orders"))["selection"], json::array());
+}
+
+TEST_F(WebServerTest, AQueueThatCannotTakeTheWholePostTakesNoneOfIt) {
+  // The desktop waits on a question, so the queue fills and stays full.
+  EXPECT_EQ(post("/gesture", {{"op", "press"}, {"title", "Asker"}, {"obj", "ask"}}), 202);
+  json s = waitFor([](const json& s) { return !s["ui"]["dialog"].is_null(); });
+  json batch = json::array();
+  for (std::size_t i = 0; i < WebDesktop::kMaxQueued - 10; ++i) batch.push_back({{"op", "front"}, {"title", "Orders"}});
+  EXPECT_EQ(post("/gesture", batch), 202);
+  batch.erase(batch.begin() + 20, batch.end());
+  EXPECT_EQ(post("/gesture", batch), 503);
+  EXPECT_EQ(desk->queued(), WebDesktop::kMaxQueued - 10);
+  EXPECT_EQ(post("/answer", {{"id", s["ui"]["dialog"]["id"]}, {"words", {"No"}}}), 200);
+}
+
+TEST_F(WebServerTest, AnIdleDesktopMakesNoSnapshotsWhileItsTimersTick) {
+  // Let the start-up settle (the first ticks may show something), then watch.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const long made = desk->snapshotsMade();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(desk->snapshotsMade(), made);
+  // A gesture that changes what is shown is drawn at once.
+  EXPECT_EQ(post("/gesture", {{"op", "select"}, {"title", "Orders"}, {"objs", {"OrderNo"}}}), 202);
+  waitFor([](const json& s) { return (*window(s, "Orders"))["selection"] == json::array({"#Page2.OrderNo"}); });
+  EXPECT_GT(desk->snapshotsMade(), made);
+}
+
+TEST_F(WebServerTest, TheSnapshotIsSentUncompressedEvenToABrotliBrowser) {
+  httplib::Headers h = withToken();
+  h.emplace("Accept-Encoding", "br, gzip, deflate");
+  client->set_decompress(false);
+  auto r = client->Get("/state", h);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->get_header_value("Content-Encoding"), "");
+  EXPECT_NO_THROW(json::parse(r->body));
 }
 
 }  // namespace
