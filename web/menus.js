@@ -40,7 +40,10 @@ const Menus = (() => {
   function toolsMenu(ui) {
     const tools = (ui.tools || []).map((name) => {
       const win = page.snap.desk.windows.find((w) => w.deliverable === name);
-      return menuItem(win ? `Close ${name}` : `Open ${name}`, () => {
+      // The tool's own name first, with the deliverable it is built as.
+      const known = (ui.toolNames || {})[name];
+      const label = known ? `${known} (${name})` : name;
+      return menuItem(win ? `Close ${label}` : `Open ${label}`, () => {
         page.gesture(win ? { op: 'close', title: name } : { op: 'openTool', name });
       }, { checked: !!win, data: { tool: name } });
     });

@@ -169,7 +169,7 @@ int runRepl(const ReplOptions& o) {
   const bool terminal = ::isatty(0);
   catchInterrupts();
   try {
-    PrivateDirs dirs(setup.propSource, setup.keep, "repl");
+    PrivateDirs dirs(setup.propSource, setup.keep, "repl", keptPropDir(setup.keep));
     Tally tally;
     {
       Desktop desk(desktopOptions(dirs, o.version, setup.config, true));

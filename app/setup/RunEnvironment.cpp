@@ -1,6 +1,7 @@
 #include "app/setup/RunEnvironment.h"
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -99,7 +100,52 @@ fs::path shippedPropDir() {
   throw SetupError("the shipped :PROP: tables are not found: set DESKSIDE_PROP_DIR to their directory");
 }
 
-PrivateDirs::PrivateDirs(const fs::path& propSource, const std::optional<fs::path>& keep, const std::string& label) {
+std::optional<fs::path> userDataDir() {
+  // The base directory specification: a relative XDG_DATA_HOME is to be ignored.
+  if (auto xdg = env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) return fs::path(*xdg) / "deskside";
+  if (auto home = env("HOME")) return fs::path(*home) / ".local" / "share" / "deskside";
+  return std::nullopt;
+}
+
+std::optional<fs::path> keptPropDir(const std::optional<fs::path>& keep) {
+  if (keep) return std::nullopt;
+  auto data = userDataDir();
+  if (!data) return std::nullopt;
+  return *data / "PROP";
+}
+
+std::optional<fs::path> sampleTablesDir() {
+#ifdef DESKSIDE_SAMPLE_TABLES_DIR
+  std::error_code ec;
+  if (fs::is_directory(DESKSIDE_SAMPLE_TABLES_DIR, ec)) return fs::path(DESKSIDE_SAMPLE_TABLES_DIR);
+#endif
+  return std::nullopt;
+}
+
+void addTables(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  for (auto& e : fs::directory_iterator(from, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.empty() || name[0] == '.' || !e.is_regular_file()) continue;
+    const fs::path target = to / name;
+    if (fs::exists(target, ec)) continue;
+    // Copied beside the target and linked into place, which fails if another start has put
+    // the table there meanwhile: no desktop ever opens a half-copied table, and a table the
+    // tools have written is never copied over.
+    const fs::path part = to / ("." + name + "." + std::to_string(::getpid()));
+    fs::copy_file(e.path(), part, fs::copy_options::overwrite_existing, ec);
+    if (ec) throw SetupError("the table " + e.path().string() + " cannot be copied to " + to.string() + ": " + ec.message());
+    fs::create_hard_link(part, target, ec);
+    const bool taken = ec && ec != std::errc::file_exists;
+    const std::string why = ec.message();
+    fs::remove(part, ec);
+    if (taken) throw SetupError("the table " + target.string() + " cannot be made: " + why);
+  }
+  if (ec) throw SetupError("the directory " + from.string() + " cannot be read: " + ec.message());
+}
+
+PrivateDirs::PrivateDirs(const fs::path& propSource, const std::optional<fs::path>& keep, const std::string& label,
+                         const std::optional<fs::path>& keptProp) {
   std::error_code ec;
   if (keep) {
     fs::create_directories(*keep, ec);
@@ -113,6 +159,7 @@ PrivateDirs::PrivateDirs(const fs::path& propSource, const std::optional<fs::pat
     if (!::mkdtemp(tmpl.data())) throw SetupError("no private directory can be made in " + fs::temp_directory_path().string());
     root_ = tmpl;
   }
+  prop_ = keptProp ? *keptProp : root_ / "PROP";
   try {
     fill(propSource);
   } catch (...) {
@@ -122,17 +169,12 @@ PrivateDirs::PrivateDirs(const fs::path& propSource, const std::optional<fs::pat
 }
 
 void PrivateDirs::fill(const fs::path& propSource) {
-  std::error_code ec;
-  fs::create_directories(prop(), ec);
-  if (!ec) fs::create_directories(work(), ec);
-  if (ec) throw SetupError("the directory " + root_.string() + " cannot be made: " + ec.message());
-  for (auto& e : fs::directory_iterator(propSource, ec)) {
-    const std::string name = e.path().filename().string();
-    if (name.empty() || name[0] == '.' || !e.is_regular_file()) continue;
-    fs::copy_file(e.path(), prop() / name, fs::copy_options::overwrite_existing, ec);
-    if (ec) throw SetupError("the table " + e.path().string() + " cannot be copied: " + ec.message());
+  for (const fs::path& dir : {prop(), work()}) {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) throw SetupError("the directory " + dir.string() + " cannot be made: " + ec.message());
   }
-  if (ec) throw SetupError("the directory " + propSource.string() + " cannot be read: " + ec.message());
+  addTables(propSource, prop());
 }
 
 PrivateDirs::~PrivateDirs() {

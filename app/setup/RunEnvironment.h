@@ -34,25 +34,32 @@ SuiteConfig loadSuiteConfig();
 /// the build's, else prop/ beside the program. Throws SetupError when none is there.
 std::filesystem::path shippedPropDir();
 
-/// The two private directories of one desktop: a copy of the shipped tables and an empty
-/// work directory. Removed when the object goes, unless they were made under a keep directory.
+/// The user's own directory of deskside's data: $XDG_DATA_HOME/deskside, else
+/// ~/.local/share/deskside; nullopt when neither variable names a place.
+std::optional<std::filesystem::path> userDataDir();
+
+/// The two directories of one desktop: a copy of the shipped tables and an empty work
+/// directory, both private and removed when the object goes (unless they were made under a
+/// keep directory). Given a kept PROP directory, the desktop uses that one instead: the
+/// shipped tables it lacks are copied in, and what the tools write there (the catalogues made
+/// on a first start) stays for the next start.
 class PrivateDirs {
  public:
   /// keep: a directory to make them in and leave behind (--keep); label names them there.
   PrivateDirs(const std::filesystem::path& propSource, const std::optional<std::filesystem::path>& keep,
-              const std::string& label);
+              const std::string& label, const std::optional<std::filesystem::path>& keptProp = std::nullopt);
   ~PrivateDirs();
   PrivateDirs(const PrivateDirs&) = delete;
   PrivateDirs& operator=(const PrivateDirs&) = delete;
 
   const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path prop() const { return root_ / "PROP"; }
+  std::filesystem::path prop() const { return prop_; }
   std::filesystem::path work() const { return root_ / "WORK"; }
   bool kept() const { return kept_; }
 
  private:
   void fill(const std::filesystem::path& propSource);
-  std::filesystem::path root_;
+  std::filesystem::path root_, prop_;
   bool kept_ = false;
 };
 
@@ -67,6 +74,19 @@ struct RunSetup {
 /// Reads the configuration and finds the shipped tables; keepDir "" keeps nothing. Throws
 /// SetupError.
 RunSetup prepareRun(const std::string& keepDir);
+
+/// Where an interactive desktop (repl, serve) keeps its PROP tables from one start to the
+/// next: the user's data directory's PROP, unless the whole session is kept elsewhere (--keep)
+/// or there is no user data directory.
+std::optional<std::filesystem::path> keptPropDir(const std::optional<std::filesystem::path>& keep);
+
+/// Copies the table files of a directory into another, leaving those it has already.
+/// Throws SetupError.
+void addTables(const std::filesystem::path& from, const std::filesystem::path& to);
+
+/// The directory of the sample form's tables, as the build made them; nullopt when there
+/// is none.
+std::optional<std::filesystem::path> sampleTablesDir();
 
 /// The options of a fresh desktop on these directories.
 DesktopOptions desktopOptions(const PrivateDirs& dirs, const std::string& version, const SuiteConfig& config,

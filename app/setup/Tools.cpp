@@ -11,13 +11,13 @@ namespace deskside::app {
 
 const std::vector<ToolEntry>& tools() {
   static const std::vector<ToolEntry> table{
-      {"INSP1024", [] { return makeInspector(InspectorLayout::insp1024); }},
-      {"INSP800", [] { return makeInspector(InspectorLayout::insp800); }},
-      {"INSP640", [] { return makeInspector(InspectorLayout::insp640); }},
-      {"BIND800", makeBindlet},
-      {"SHRINKLE", makeShrinkle},
-      {"LOOKOUT640", makeDorurerEridede},
-      {"POSIMARK", makePosimark},
+      {"INSP1024", [] { return makeInspector(InspectorLayout::insp1024); }, "Property Inspector, 1024 wide"},
+      {"INSP800", [] { return makeInspector(InspectorLayout::insp800); }, "Property Inspector, 800 wide"},
+      {"INSP640", [] { return makeInspector(InspectorLayout::insp640); }, "Property Inspector, 640 wide"},
+      {"BIND800", makeBindlet, "Bindlet"},
+      {"SHRINKLE", makeShrinkle, "Shrinkle"},
+      {"LOOKOUT640", makeDorurerEridede, "Dorurer Eridede"},
+      {"POSIMARK", makePosimark, "Posimark"},
   };
   return table;
 }

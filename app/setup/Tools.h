@@ -12,6 +12,7 @@ namespace deskside::app {
 struct ToolEntry {
   std::string deliverable;  ///< INSP1024, INSP800, INSP640, BIND800, SHRINKLE, LOOKOUT640, POSIMARK
   std::unique_ptr<Tool> (*make)();
+  std::string name;  ///< the tool's own name, as the developer knows it ("Dorurer Eridede")
 };
 
 /// Every tool, in the order the web desktop's menu offers them.

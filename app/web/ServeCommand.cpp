@@ -102,7 +102,9 @@ int runServe(const ServeOptions& o) {
   std::optional<app::PrivateDirs> session;
   try {
     config = app::loadSuiteConfig();
-    session.emplace(app::shippedPropDir(), std::nullopt, "serve");
+    session.emplace(app::shippedPropDir(), std::nullopt, "serve", app::keptPropDir(std::nullopt));
+    // The samples come with their tables, which their forms name in WORK.
+    if (auto tables = app::sampleTablesDir()) app::addTables(*tables, session->work());
   } catch (const app::SetupError& e) {
     std::cerr << "deskside serve: " << e.what() << "\n";
     return 2;

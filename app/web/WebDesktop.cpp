@@ -90,15 +90,19 @@ std::optional<std::string> WebDesktop::dismiss(long id) {
 void WebDesktop::publishUiLocked() {
   json boxes = json::array();
   for (const PageDialog& b : boxes_) boxes.push_back(dialogJson(b));
-  json tools = json::array();
-  for (const app::ToolEntry& t : app::tools()) tools.push_back(t.deliverable);
+  json tools = json::array(), toolNames = json::object();
+  for (const app::ToolEntry& t : app::tools()) {
+    tools.push_back(t.deliverable);
+    toolNames[t.deliverable] = t.name;
+  }
   json ui = {{"dialog", pending_ ? dialogJson(*pending_) : json(nullptr)},
              {"boxes", boxes},
              {"boxesDropped", boxesDropped_},
              {"clipboard", {{"seq", clipboardSeq_}, {"text", clipboardText_}}},
              {"notice", {{"seq", noticeSeq_}, {"text", noticeText_}}},
              {"forms", formFiles_},
-             {"tools", tools}};
+             {"tools", tools},
+             {"toolNames", toolNames}};
   board_.setUi(ui.dump());
 }
 

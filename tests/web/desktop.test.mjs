@@ -79,6 +79,9 @@ test('a box appears in the page and is answered there', async () => {
   // Opening the inspector the first time writes its constants table and says so in a box.
   assert.ok((await waitForState(server, () => true)).ui.tools.includes('INSP1024'), 'the Tools menu offers INSP1024');
   await page.click('#menu-tools .menu-title');
+  // Each tool is offered by its own name, with the deliverable it is built as.
+  assert.equal((await page.textContent('#menu-tools [data-tool="LOOKOUT640"]')).trim().replace(/^(Open|Close) /, ''), 'Dorurer Eridede (LOOKOUT640)');
+  assert.equal((await page.textContent('#menu-tools [data-tool="BIND800"]')).trim().replace(/^(Open|Close) /, ''), 'Bindlet (BIND800)');
   await page.click('#menu-tools [data-tool="INSP1024"]');
   await page.waitForSelector('#modal:not([hidden]) #dialog[data-kind="info"]');
   assert.match(await page.textContent('#dialog'), /Constants/);
