@@ -109,13 +109,11 @@ void styleOf(Desktop& desk, const Object& o, DrawnObject& d) {
     gridOf(desk, o, d);
   } else if (o.cls == "Line" || o.cls == "Ellipse") {
     // A line is drawn in its Color with Thickness and LineStyle; an ellipse's outline has
-    // the Line.* properties and its Color fills it. Colour's default is White, which is a
-    // fill's; a line given no colour of its own is drawn black, as the host draws it.
+    // the Line.* properties and its Color fills it.
     const bool line = o.cls == "Line";
     std::string style = constantProp(desk, o, line ? "LineStyle" : "Line.LineStyle", "LineStyles");
     if (style != "NoLine") {
-      const bool ownColour = !line || o.isSet("Color");
-      d.stroke = ownColour ? cssColor(intProp(o, line ? "Color" : "Line.Color", 0)) : "#000000";
+      d.stroke = cssColor(intProp(o, line ? "Color" : "Line.Color", 0));
       d.strokePx = std::max(1.0, double(intProp(o, line ? "Thickness" : "Line.Thickness", 15)) / kTwipsPerPixel);
       if (style == "DashedLine") d.dash = "4 2";
       if (style == "DottedLine") d.dash = "1 2";

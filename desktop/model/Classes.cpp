@@ -6,6 +6,8 @@
 //   Name      read/write, both versions      Name!   read-only
 //   Name^     write-only                     Name%   every read fails inside the host
 //   Name~     can't be accessed in design    @5 / @4 after a name: that version only
+//   Name=V    the class's own default V, in place of the dictionary's (a line's Color is
+//             the colour it is drawn in, black, where every other class's is a white fill)
 #include <algorithm>
 #include <sstream>
 #include <stdexcept>
@@ -186,7 +188,7 @@ Group: Arrived! Class! Color ContainerName! Design.ContainObjects Design.PinHori
   Design.PinVertical Design.Selectable Design.SizeToFit First! Focus! Frame.Color Frame.Style
   Frame.Thickness FullName! FullSize! Manager! Name Next! Owner! Pattern.Color Pattern.Style
   PinHorizontal PinVertical Position Prev! Select Size Translucent Visible
-Line: Arrived! Class! Color ContainerName! Design.PinHorizontal Design.PinVertical
+Line: Arrived! Class! Color=Black ContainerName! Design.PinHorizontal Design.PinVertical
   Design.Selectable Design.SizeToFit First! Focus! FullName! FullSize! LineEnds LineStyle
   LineType Manager! Name Next! Owner! PinHorizontal PinVertical Position Prev! Select Size
   Thickness Translucent Visible
@@ -424,6 +426,11 @@ void Model::readClasses(const std::map<std::string, DictEntry>& dict) {
     }
     PropDef p;
     int versions = vBoth;
+    std::optional<std::string> ownDefault;
+    if (auto eq = tok.find('='); eq != std::string::npos) {
+      ownDefault = tok.substr(eq + 1);
+      tok = tok.substr(0, eq);
+    }
     if (auto at = tok.find('@'); at != std::string::npos) {
       versions = tok[at + 1] == '5' ? v50 : v45;
       tok = tok.substr(0, at);
@@ -438,7 +445,7 @@ void Model::readClasses(const std::map<std::string, DictEntry>& dict) {
     p.versions = versions;
     p.access = mark == '!' ? Access::ReadOnly : mark == '^' ? Access::WriteOnly : Access::ReadWrite;
     p.fault = mark == '%' ? ReadFault::internal : mark == '~' ? ReadFault::noAccessInDesign : ReadFault::none;
-    p.def = defaultValue(p, it->second.def);
+    p.def = defaultValue(p, ownDefault.value_or(it->second.def));
     cur->props.push_back(std::move(p));
   }
 }
