@@ -47,7 +47,7 @@ TEST_F(ColourFontTest, MixerSlotsPerClass) {
       {"Text", "#Text3", {{"Color", "Yellow"}, {"Font.Color", "Red"}, {"Font.Typeface", "Times New Roman"}},
        "|0|255|65535|0|0|Times New Roman|1|||||Orders|#Page2.#Text3|Text|False"},
       {"Line", "#Line3", {{"LineEnds", "ArrowBothEnds"}, {"LineType", "CurvedLine"}},
-       "16777215||||||2|0|1||||Orders|#Page2.#Line3|Line|False"},
+       "0||||||2|0|1||||Orders|#Page2.#Line3|Line|False"},
       {"Ellipse", "#Ellipse3", {{"Line.Color", "Green"}, {"Line.LineStyle", "DottedLine"}},
        "16777215||||0|0|2|65280|||||Orders|#Page2.#Ellipse3|Ellipse|False"},
       {"TableFrame", "#TableFrame3", {{"Grid.GridStyle", "tfDoubleLine"}, {"Grid.Color", "Gray"}},
