@@ -303,7 +303,9 @@ const Draw = (() => {
     w.dataset.id = key;
     const bar = el('div', 'titlebar');
     bar.append(el('span', 'title'), el('span', 'buttons'));
-    w.append(bar, el('div', 'client'));
+    // The grip in the corner sizes the window (pointer.js); only form and report windows show
+    // it, as a tool's window keeps the size its layout has.
+    w.append(bar, el('div', 'client'), el('div', 'grip'));
     root.appendChild(w);
     return w;
   }
@@ -335,8 +337,11 @@ const Draw = (() => {
     if (title.textContent !== label) title.textContent = label;
     ctx.titleButtons(win, w.querySelector('.titlebar .buttons'));
     const client = w.querySelector('.client');
-    client.style.width = `${px(win.client[0])}px`;
-    client.style.height = `${px(win.client[1])}px`;
+    if (w.classList.contains('sizing')) return;
+    // A form or report is as big as its window, and scrolls; a tool's window as its layout.
+    const [cw, ch] = win.deliverable ? win.client : [win.place[2], win.place[3]];
+    client.style.width = `${px(cw)}px`;
+    client.style.height = `${px(ch)}px`;
   }
 
   /**

@@ -1,13 +1,15 @@
 // The mouse on the desktop's windows. In design a press selects (Shift adds or takes out), a
 // drag moves the selection and a handle resizes the object by the side or corner it stands on
-// (a move and a resize in one place gesture); a title bar drags its window. In
+// (a move and a resize in one place gesture); a title bar drags its window and the grip in a
+// form's corner sizes it (a move gesture with the new size, which the tools read). In
 // other windows presses, double-clicks, right-clicks and hovers are the host's own.
 'use strict';
 
 const Pointer = (() => {
   let page = null; // the page's shared state (app.js)
-  let drag = null; // the drag in progress: {kind: window, move or resize, w, win, objs, x0, y0, moved, dir}
+  let drag = null; // the drag in progress: {kind: window, size, move or resize, w, win, objs, x0, y0, moved, dir}
   const MIN_SIZE = 15; // twips: an object is never dragged smaller than one pixel
+  const MIN_WINDOW = 900; // twips: a window is never sized smaller than 60 pixels a side
 
   const winOf = (e) => e.closest('.win');
   const objOf = (e) => e.closest('.obj');
@@ -27,6 +29,19 @@ const Pointer = (() => {
     drag = { ...startDrag('window', e, w, win, []), left: w.offsetLeft, top: w.offsetTop };
     w.classList.add('dragging');
     e.preventDefault();
+  }
+
+  /** A press on a window's grip starts sizing it by its bottom right corner. */
+  function pressGrip(e, w, win) {
+    drag = startDrag('size', e, w, win, []);
+    w.classList.add('sizing');
+    e.preventDefault();
+  }
+
+  /** A window's new size, in twips, when its grip has been dragged by dx, dy pixels. */
+  function sized(win, dx, dy) {
+    const tw = (p) => Math.round(p * Draw.TWIPS);
+    return [Math.max(MIN_WINDOW, win.place[2] + tw(dx)), Math.max(MIN_WINDOW, win.place[3] + tw(dy))];
   }
 
   /** A press on the page itself clears the selection, unless Shift is down. */
@@ -84,6 +99,7 @@ const Pointer = (() => {
     raise(w);
     const win = page.windowOf(w);
     if (!win) return;
+    if (e.target.classList.contains('grip')) return pressGrip(e, w, win);
     if (e.target.closest('.titlebar')) return pressTitle(e, w, win);
     if (Draw.isDesign(win)) pressDesign(e, w, win);
   }
@@ -115,6 +131,13 @@ const Pointer = (() => {
     const dx = e.clientX - drag.x0, dy = e.clientY - drag.y0;
     if (!drag.moved && Math.abs(dx) + Math.abs(dy) < 3) return;
     drag.moved = true;
+    if (drag.kind === 'size') {
+      const [w, h] = sized(drag.win, dx, dy);
+      const client = drag.w.querySelector('.client');
+      client.style.width = `${Draw.px(w)}px`;
+      client.style.height = `${Draw.px(h)}px`;
+      return;
+    }
     if (drag.kind === 'window') {
       drag.w.style.left = `${drag.left + dx}px`;
       drag.w.style.top = `${drag.top + dy}px`;
@@ -140,12 +163,19 @@ const Pointer = (() => {
     if (!drag) return;
     const d = drag;
     drag = null;
-    d.w.classList.remove('dragging');
+    d.w.classList.remove('dragging', 'sizing');
     if (!d.moved) return;
     const tw = (p) => Math.round(p * Draw.TWIPS);
     const dx = tw(e.clientX - d.x0), dy = tw(e.clientY - d.y0);
-    if (d.kind === 'window') {
+    if (d.kind === 'size') {
       const p = d.win.place;
+      const [w, h] = sized(d.win, e.clientX - d.x0, e.clientY - d.y0);
+      page.gesture({ op: 'move', title: Draw.nameOf(d.win), x: p[0], y: p[1], w, h });
+      // Drawn at its new size until the desktop's answer comes.
+      d.win.place = [p[0], p[1], w, h];
+      return;
+    }
+    if (d.kind === 'window') {
       page.gesture({ op: 'move', title: Draw.nameOf(d.win), x: Math.max(0, p[0] + dx), y: Math.max(0, p[1] + dy), w: p[2], h: p[3] });
       return;
     }
