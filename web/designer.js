@@ -66,8 +66,15 @@ const Designer = (() => {
 
   /** The point of a pointer event in twips of the window's page. */
   function twipsIn(client, e) {
+    // A form's client area scrolls: its content starts scrollLeft and scrollTop before its corner.
     const r = client.getBoundingClientRect();
-    return [Math.round((e.clientX - r.left) * Draw.TWIPS), Math.round((e.clientY - r.top) * Draw.TWIPS)];
+    return [Math.round((e.clientX - r.left + client.scrollLeft) * Draw.TWIPS),
+            Math.round((e.clientY - r.top + client.scrollTop) * Draw.TWIPS)];
+  }
+
+  /** Whether a press on a client area is on its scroll bars rather than its content. */
+  function onScrollBar(t, e) {
+    return t.classList.contains('client') && (e.offsetX >= t.clientWidth || e.offsetY >= t.clientHeight);
   }
 
   function onPointerDown(e) {
@@ -75,6 +82,8 @@ const Designer = (() => {
     const w = e.target.closest('.win');
     const win = w && page.windowOf(w);
     if (!win || !Draw.isDesign(win) || e.target.closest('.titlebar') || e.target.classList.contains('handle')) return;
+    // The window's grip sizes it (pointer.js), and its scroll bars scroll it.
+    if (e.target.classList.contains('grip') || onScrollBar(e.target, e)) return;
     const o = e.target.closest('.obj');
     const obj = o && page.objectOf(win, o);
     // A press on an object moves it (pointer.js), unless an object is being drawn.

@@ -58,6 +58,21 @@ const std::vector<OpRule>& opRules() {
       {"openTool", {{"name", Word::text}}},
       {"openForm", {{"path", Word::text}}},
       {"save", {{"title", Word::text}}},
+      // The designer's gestures (DesignGestures.h).
+      {"draw", {{"title", Word::text}, {"cls", Word::text}, {"x", Word::number, true, kPos}, {"y", Word::number, true, kPos},
+                {"w", Word::number, true, kSize}, {"h", Word::number, true, kSize}}},
+      {"delete", {{"title", Word::text}}},
+      {"copy", {{"title", Word::text}}},
+      {"cut", {{"title", Word::text}}},
+      {"paste", {{"title", Word::text}}},
+      {"duplicate", {{"title", Word::text}}},
+      {"align", {{"title", Word::text}, {"how", Word::text}}},
+      {"nudge", {{"title", Word::text}, {"dx", Word::number, true, kPos}, {"dy", Word::number, true, kPos}}},
+      {"undo", {{"title", Word::text}}},
+      {"redo", {{"title", Word::text}}},
+      {"reset", {{"title", Word::text}, {"obj", Word::text}, {"prop", Word::text}}},
+      {"newForm", {{"kind", Word::text, false}}},
+      {"saveAs", {{"title", Word::text}, {"path", Word::text}}},
   };
   return rules;
 }
