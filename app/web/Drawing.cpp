@@ -161,6 +161,17 @@ std::string cssColor(std::int64_t c) {
   return buf;
 }
 
+namespace {
+
+/// What a field shows in design, where it has no value: the table field it is bound to, else
+/// its own name, so the designer sees which field is which.
+std::string designLabel(const Object& o) {
+  const std::string bound = textProp(o, "FieldName");
+  return bound.empty() ? o.name : bound;
+}
+
+}  // namespace
+
 Box clientBox(Desktop& desk, Window& w) {
   Box b{0, 0, w.place.w, w.place.h};
   if (!w.formObj) return b;
@@ -213,6 +224,7 @@ std::vector<DrawnObject> drawWindow(Desktop& desk, Window& w) {
     }
     styleOf(desk, o, d);
     d.text = desk.displayedText(w, const_cast<Object&>(o));
+    if (o.cls == "Field" && d.text.empty() && w.mode == "design" && !w.isTool) d.text = designLabel(o);
     if (o.cls == "Field") {
       d.fieldKind = fieldKindName(o.kind);
       d.options = o.options;

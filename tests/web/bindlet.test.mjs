@@ -46,6 +46,10 @@ test('two fields are bound to two table fields', async () => {
   await page.click('#dialog button:has-text("Yes")');
   await waitForState(server, (s) => objectOf(windowOf(s, 'BIND800'), 'listOObject').lines.length === 0 && !s.ui.dialog);
 
+  // In design each bound field shows the table field it is bound to.
+  await page.waitForSelector('.win[data-title="Orders"] .obj[data-name="OrderNo"] >> text="ClassName"');
+  await page.waitForSelector('.win[data-title="Orders"] .obj[data-name="Customer"] >> text="PropertyName"');
+
   await page.click('#menu-view .menu-title');
   await page.click('#menu-view [data-save="Orders"]');
   const file = join(d.forms, 'orders.form.json');

@@ -1,6 +1,6 @@
 // The drawing rules the page and `deskside render` share: lines in their own colour or black,
-// frames of every style, hatchings and a table frame's outline, as the snapshot and the SVG
-// carry them.
+// frames of every style, hatchings and a table frame's outline, fields labelled in design, as
+// the snapshot and the SVG carry them.
 #include <gtest/gtest.h>
 
 #include "app/web/Drawing.h"
@@ -27,7 +27,7 @@ class DrawingTest : public testing::DesktopTest {
 };
 
 TEST_F(DrawingTest, ALineWithTheDefaultColourIsDrawnBlackAndOneWithItsOwnInIt) {
-  // Colour's default is White, a fill's colour; a line drawn white on the page would not show.
+  // A line's Color is the colour it is drawn in: black unless it has one of its own.
   desk.addObject("Shapes", "Line", "plain", "", {{"Position", "(150,150)"}, {"Size", "(3000,0)"}});
   desk.addObject("Shapes", "Line", "red", "", {{"Position", "(150,450)"}, {"Size", "(3000,0)"}, {"Color", "Red"}});
   EXPECT_EQ(drawn("plain").stroke, "#000000");
@@ -79,6 +79,25 @@ TEST_F(DrawingTest, EachFrameStyleAndHatchingIsDrawnAsItLooks) {
     EXPECT_EQ(obj.value("frame", ""), c.frame);
     if (*c.pattern) EXPECT_EQ(obj["pattern"]["style"], c.pattern);
     else EXPECT_FALSE(obj.contains("pattern"));
+  }
+}
+
+TEST_F(DrawingTest, AFieldInDesignShowsTheTableFieldItIsBoundToElseItsName) {
+  desk.addObject("Shapes", "Field", "OrderNo", "", {{"Position", "(150,150)"}});
+  desk.addObject("Shapes", "Field", "Customer", "", {{"Position", "(150,600)"}, {"FieldName", "Cust Name"},
+                                                      {"TableName", ":WORK:ORDERS.DB"}});
+  desk.addObject("Shapes", "Field", "Note", "", {{"Position", "(150,1050)"}, {"Value", "kept"}});
+  struct Case {
+    const char* mode;
+    const char *orderNo, *customer, *note;
+  };
+  // In run the fields show their values, empty or not; in design a value still shows.
+  const Case cases[] = {{"design", "OrderNo", "Cust Name", "kept"}, {"run", "", "", "kept"}};
+  for (const Case& c : cases) {
+    desk.setMode("Shapes", c.mode);
+    EXPECT_EQ(drawn("OrderNo").text, c.orderNo) << c.mode;
+    EXPECT_EQ(drawn("Customer").text, c.customer) << c.mode;
+    EXPECT_EQ(drawn("Note").text, c.note) << c.mode;
   }
 }
 
