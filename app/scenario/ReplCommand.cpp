@@ -27,6 +27,7 @@ namespace {
 struct ReplOptions {
   std::string keep;
   std::string version = "5.0";
+  std::string clipboard = "system";  ///< "system" (when a display is there) or "memory"
 };
 
 bool inputWaiting(int timeoutMs) {
@@ -151,9 +152,11 @@ class ReplSession {
 
 /// The session's desktop: the system clipboard, dialogs printed as they are shown, and at a
 /// terminal the questions asked there.
-void prepareDesktop(Desktop& desk, const RunSetup& setup, bool terminal) {
+void prepareDesktop(Desktop& desk, const RunSetup& setup, bool terminal, const std::string& clipboard) {
   addConfiguredAliases(desk, setup.config);
-  if (auto system = makeSystemClipboard()) desk.setClipboardBackend(std::move(system));
+  // Without a display (or a program that serves its clipboard) the in-memory one stays.
+  if (clipboard == "system")
+    if (auto system = makeSystemClipboard()) desk.setClipboardBackend(std::move(system));
   desk.onDialog = [](const DialogRecord& d) { std::cout << ScenarioRunner::describeDialog(d) << "\n"; };
   if (terminal) desk.user().responder = askTerminal;
 }
@@ -173,7 +176,7 @@ int runRepl(const ReplOptions& o) {
     Tally tally;
     {
       Desktop desk(desktopOptions(dirs, o.version, setup.config, true));
-      prepareDesktop(desk, setup, terminal);
+      prepareDesktop(desk, setup, terminal, o.clipboard);
       ReplSession(desk, terminal, tally).run();
     }
     if (tally.passed + tally.failed > 0) std::cout << tally.passed << " passed, " << tally.failed << " failed\n";
@@ -199,6 +202,9 @@ void addReplCommand(CLI::App& app) {
       "repl", "The scenario commands typed one per line on a real clock; `show TITLE` draws a window, `help` lists the commands");
   addKeepOption(*sub, o->keep, "the session's");
   addVersionOption(*sub, o->version);
+  sub->add_option("--clipboard", o->clipboard,
+                  "The clipboard the tools use: the system's (default, when a display is there) or one in memory")
+      ->check(CLI::IsMember({"system", "memory"}));
   onRun(*sub, [o] { return runRepl(*o); });
 }
 
