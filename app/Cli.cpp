@@ -18,6 +18,7 @@
 #include "app/setup/CommandOptions.h"
 #include "app/scenario/ReplCommand.h"
 #include "app/scenario/RunCommand.h"
+#include "app/setup/Interrupt.h"
 #include "app/soak/SoakCommand.h"
 #include "app/web/RenderCommand.h"
 #include "app/web/ServeCommand.h"
@@ -33,6 +34,7 @@ int runCli(int argc, char** argv) {
     add(app);
   app::oneValuePerUse(app);
 
+  app::handleSignals();
   try {
     app.parse(argc, argv);
   } catch (const CLI::RuntimeError& e) {

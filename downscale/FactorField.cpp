@@ -1,5 +1,8 @@
 // The factor field posimarkField and the resolution choice that sets it.
+#include <cerrno>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "downscale/FactorText.h"
 #include "downscale/Shrinkle.h"
@@ -18,7 +21,35 @@ double factorValue(const std::string& text) {
 const char* factorRefusal(double factor) {
   if (factor > 1) return kTooLarge;
   if (factor <= 0) return kNotPositive;
+  if (factor < kSmallestFactor) return kTooSmall;
   return nullptr;
+}
+
+FactorReading readFactor(const std::string& text) {
+  FactorReading r;
+  double d;
+  if (toNumber(text, d)) {
+    r.isNumber = true;
+    r.value = d;
+    r.refusal = factorRefusal(d);
+    return r;
+  }
+  // A number of decimal notation all the same, past what a double holds either way.
+  std::size_t b = text.find_first_not_of(" \t\r\n");
+  r.refusal = kNoNumber;
+  if (b == std::string::npos) return r;
+  const std::string t = text.substr(b, text.find_last_not_of(" \t\r\n") + 1 - b);
+  if (t.find_first_not_of("0123456789.+-eE") == std::string::npos) {
+    errno = 0;
+    char* end = nullptr;
+    const double far = std::strtod(t.c_str(), &end);
+    if (end == t.c_str() + t.size() && errno == ERANGE) {
+      r.isNumber = true;
+      const bool negative = t[0] == '-';
+      r.refusal = negative ? kNotPositive : std::fabs(far) > 1 ? kTooLarge : kTooSmall;
+    }
+  }
+  return r;
 }
 
 std::string factorFormat(double factor) {
@@ -43,25 +74,27 @@ bool unbound(const UIObject& field) { return field.getPropertyAsString("FieldNam
 void ShrinkleTool::factorChangeValue(Event& e) {
   const UIObject field = e.target();
   if (!unbound(field)) return;
-  int failure = 0;
-  try {
-    field.set("Value", Value{factorValue(e.newValue())});
-  } catch (const HostError& err) {
-    failure = err.code;
+  const FactorReading typed = readFactor(e.newValue());
+  if (typed.value) {
+    try {
+      field.set("Value", Value{*typed.value});
+    } catch (const HostError&) {
+      factorRefused_ = nullptr;
+      errorShow();
+      return;
+    }
   }
-  // The value just stored, or the earlier one when the proposed text was no number.
-  double current;
-  const bool isNumber = toNumber(field.value(), current);
-  if (const char* why = isNumber ? factorRefusal(current) : nullptr) {
-    message(why);
-    e.setErrorCode(CanNotDepart);
-  } else if (failure == err::peInvalidParameter) {
-    errorClear();
-    message(kNoNumber);
-    e.setErrorCode(CanNotDepart);
-  } else if (failure != 0) {
-    errorShow();
+  // A number is judged as itself; a text that is no number by the value the field still holds.
+  const char* why = typed.refusal;
+  if (!typed.isNumber) {
+    const FactorReading held = readFactor(field.value());
+    if (held.isNumber && held.refusal) why = held.refusal;
   }
+  // Until the field takes a factor, a run refuses to start with the field's own words.
+  factorRefused_ = why;
+  if (!why) return;
+  message(why);
+  e.setErrorCode(CanNotDepart);
 }
 
 void ShrinkleTool::factorNewValue(const UIObject& field) {
@@ -88,6 +121,7 @@ void ShrinkleTool::resolutionNewValue(const UIObject& choice) {
   for (const ResolutionStep& s : kResolutionSteps)
     if (step == s.label) factor = s.factor;
   thisForm("posimarkField").set("Value", Value{factor});
+  factorRefused_ = nullptr;
 }
 
 }  // namespace deskside::downscale

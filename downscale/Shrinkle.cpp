@@ -61,11 +61,10 @@ void ShrinkleTool::changeResolution() {
   try {
     // The field refuses such factors, but a refused value stays in it while the cursor does,
     // and a typed text reaches the field's rules only when the cursor leaves it.
-    double factor = 0;
-    bool isNumber = toNumber(thisForm("posimarkField").value(), factor);
-    if (!isNumber) message(kNoNumber);
-    else if (const char* why = factorRefusal(factor)) message(why);
-    else Shrinkle(factor);
+    const FactorReading factor = readFactor(thisForm("posimarkField").value());
+    if (factorRefused_) message(factorRefused_);
+    else if (factor.refusal || !factor.value) message(factor.refusal ? factor.refusal : kNoNumber);
+    else Shrinkle(*factor.value);
   } catch (const HostError&) {
     // The subject went after the last tick: its error stack is shown, and polling goes on.
     errorShow();

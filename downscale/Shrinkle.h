@@ -72,6 +72,9 @@ class ShrinkleTool : public ToolFrame {
   FirstPage_PAGE page_;
   /// SkipFontField as the run found it; the box of a notice is modal, so it cannot change.
   bool skipFontNotices_ = true;
+  /// The status text of a text the factor field refused, while the field holds it; a run
+  /// refuses to start with it.
+  const char* factorRefused_ = nullptr;
   /// The selected objects that refused to be deselected during this run.
   std::unordered_set<ObjId> stayedSelected_;
 };

@@ -1,6 +1,7 @@
 // The host's text helpers.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "frame/HostArray.h"
 
@@ -25,6 +26,9 @@ std::string substr(const std::string& s, long start, long n = -1);
 /// True when s is empty or only blanks.
 bool isBlank(const std::string& s);
 std::string upper(const std::string& s);
+/// The text as it may go to a terminal: control characters and bytes that are no part of
+/// well-formed UTF-8 written as \xNN, everything else as it is.
+std::string printable(std::string_view s);
 /// Text to a number the host's way; nullopt when it is no number.
 bool toNumber(const std::string& s, double& out);
 /// Text of a whole number, in 16-bit signed range; raises peInvalidParameter otherwise.

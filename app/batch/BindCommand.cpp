@@ -162,9 +162,9 @@ class BindRun {
 
   void save(const fs::path& target) {
     try {
-      saveFormFile(desk_, form_, target);
+      saveFormFile(desk_, form_, target, o_.force);
     } catch (const FormFileError& e) {
-      throw Failure(std::string("its result cannot be saved: ") + e.what());
+      throw Failure("its result cannot be saved: " + saveFailure(e));
     }
   }
 
@@ -387,10 +387,11 @@ void addBindCommand(CLI::App& app) {
       ->allow_extra_args(false);
   sub->add_flag("--add-to-datamodel", o->addToDataModel,
                 "Add the table to the form's data model when it is not there (else nothing is bound)");
-  auto* out = sub->add_option("-o,--output", *output, "Write the result to this file; with several files, a directory")
+  auto* out = sub->add_option("-o,--output", *output, "Write the result to this file (- standard output); with several files, a directory")
                   ->type_name("OUT");
   auto* inPlace = sub->add_flag("--in-place", o->inPlace, "Write the result over FILE");
   out->excludes(inPlace);
+  app::addForceOption(*sub, o->force);
   sub->add_option("--alias", o->aliases, "An alias for this run, besides the configured ones, PROP and WORK")
       ->type_name("NAME=DIR")
       ->allow_extra_args(false);
@@ -425,7 +426,8 @@ void addBindCommand(CLI::App& app) {
           if (!output->empty()) one.output = several ? fs::path(*output) / one.file.filename() : fs::path(*output);
           return app::runBind(one, out, err);
         },
-        std::cout, std::cerr);
+        // With the result on standard output, what was done goes to the error stream.
+        *output == "-" ? std::cerr : std::cout, std::cerr);
   });
 }
 

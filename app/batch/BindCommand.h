@@ -31,6 +31,8 @@ struct BindOptions {
   bool addToDataModel = false;
   std::optional<std::filesystem::path> output;
   bool inPlace = false;
+  /// Write over a file that another program has written since it was read.
+  bool force = false;
   bool unassign = false;
 };
 

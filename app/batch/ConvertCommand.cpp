@@ -16,7 +16,7 @@ namespace deskside {
 
 namespace app {
 
-int runConvert(const std::filesystem::path& in, const std::filesystem::path& out, std::ostream& err) {
+int runConvert(const std::filesystem::path& in, const std::filesystem::path& out, std::ostream& err, bool force) {
   if (out.empty()) {
     err << "deskside convert: give the file to write with -o OUT\n";
     return 2;
@@ -24,10 +24,10 @@ int runConvert(const std::filesystem::path& in, const std::filesystem::path& out
   try {
     Desktop desk{DesktopOptions{}};
     const WinId id = loadFormFile(desk, in);
-    saveFormFile(desk, id, out);
+    saveFormFile(desk, id, out, force);
     return 0;
   } catch (const FormFileError& e) {
-    err << "deskside convert: " << e.what() << "\n";
+    err << "deskside convert: " << saveFailure(e) << "\n";
   } catch (const DesktopError& e) {
     err << "deskside convert: " << in.string() << ": " << e.what() << "\n";
   }
@@ -41,11 +41,15 @@ void addConvertCommand(CLI::App& app) {
   auto out = std::make_shared<std::string>();
   CLI::App* sub = app.add_subcommand("convert", "Writes a form file again, in the format of OUT's extension");
   sub->add_option("IN", *in, "The form file to read (.lfm: a Lazarus form file; else a JSON form file)")->required();
-  sub->add_option("-o,--output", *out, "The file to write, in the format its extension names")->type_name("OUT")->required();
+  sub->add_option("-o,--output", *out, "The file to write, in the format its extension names (- standard output, as JSON)")
+      ->type_name("OUT")
+      ->required();
+  auto force = std::make_shared<bool>(false);
+  app::addForceOption(*sub, *force);
   sub->footer(
       "An .lfm file converted to .lfm is written back as it was; a JSON form file becomes a new .lfm file.\n"
       "Exit status: 0 written, 1 IN could not be read or OUT written (nothing is written then), 2 bad usage.\n");
-  app::onRun(*sub, [in, out] { return app::runConvert(*in, *out, std::cerr); });
+  app::onRun(*sub, [in, out, force] { return app::runConvert(*in, *out, std::cerr, *force); });
 }
 
 }  // namespace deskside

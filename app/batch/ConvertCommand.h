@@ -13,7 +13,7 @@ namespace app {
 /// Reads in and writes out, each in the format its extension names (.lfm a Lazarus form file,
 /// any other a JSON form file). Returns the exit status: 0 written, 1 in could not be read or
 /// out written (nothing written), 2 bad usage.
-int runConvert(const std::filesystem::path& in, const std::filesystem::path& out, std::ostream& err);
+int runConvert(const std::filesystem::path& in, const std::filesystem::path& out, std::ostream& err, bool force = false);
 }  // namespace app
 
 void addConvertCommand(CLI::App& app);

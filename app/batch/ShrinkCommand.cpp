@@ -17,6 +17,7 @@
 #include "desktop/Desktop.h"
 #include "desktop/windows/FormFile.h"
 #include "desktop/windows/LfmFormFile.h"
+#include "downscale/FactorText.h"
 #include "downscale/Shrinkle.h"
 #include "frame/Text.h"
 
@@ -56,9 +57,15 @@ std::string usageProblem(const ShrinkOptions& o) {
   if (o.factor.empty() == !byStep) return "give either --factor F or --from SIZE --to SIZE";
   if (byStep && !stepLabel(o.from, o.to))
     return "there is no step from \"" + o.from + "\" to \"" + o.to + "\"; the steps are " + stepList();
-  double f;
-  if (!o.factor.empty() && (!toNumber(o.factor, f) || f <= 0 || f > 1))
-    return "--factor takes a number greater than 0 and not greater than 1, not \"" + o.factor + "\"";
+  if (!o.factor.empty()) {
+    // Refused for the tool's own reasons: a factor the tool would refuse is refused here too.
+    const char* refusal = downscale::readFactor(o.factor).refusal;
+    if (refusal == downscale::kTooSmall)
+      return "--factor takes a number of at least 0.000001 (a smaller one shrinks every object to nothing), not \"" +
+             printable(o.factor) + "\"";
+    if (refusal)
+      return "--factor takes a number greater than 0 and not greater than 1, not \"" + printable(o.factor) + "\"";
+  }
   if (o.output && o.inPlace) return "give -o OUT or --in-place, not both";
   if (o.output && o.files.size() > 1 && !fs::is_directory(*o.output))
     return "with several files, -o names an existing directory, and " + o.output->string() + " is none";
@@ -222,9 +229,9 @@ class FileRun {
     if (desk_.window(id_).objects.size() >= std::size_t(o_.progressObjects))
       err_ << file.string() << ": writing " << target.string() << "\n" << std::flush;
     try {
-      saveFormFile(desk_, id_, target);
+      saveFormFile(desk_, id_, target, o_.force);
     } catch (const FormFileError& e) {
-      throw FileFailure(std::string("its result cannot be saved: ") + e.what());
+      throw FileFailure("its result cannot be saved: " + saveFailure(e));
     }
   }
 
@@ -353,20 +360,23 @@ void addShrinkCommand(CLI::App& app) {
   from->needs(to);
   to->needs(from);
   factor->excludes(from)->excludes(to);
-  auto* out = sub->add_option("-o,--output", *output, "Where to write: a file for one FILE, else a directory")
+  auto* out = sub->add_option("-o,--output", *output, "Where to write: a file for one FILE (- standard output), else a directory")
                   ->type_name("OUT");
   auto* inPlace = sub->add_flag("--in-place", o->inPlace, "Write each result over its file");
   out->excludes(inPlace);
+  app::addForceOption(*sub, o->force);
   sub->add_flag("--notices", o->notices, "Show the notice of each font replaced, and print it");
   sub->add_flag("--dry-run", o->dryRun, "List what would change, value by value with its rounding, and write nothing");
   app::addJobsOption(*sub, o->jobs);
   sub->footer(
       "Without -o or --in-place nothing is written: each line tells what the run would change.\n"
       "With --dry-run each value that would change is listed, and nothing is written.\n"
+      "A form file that another program has written since it was read is not written over without --force.\n"
       "Exit status: 0 every file done, 1 a file could not be read, rescaled or written, 2 bad usage.\n");
   app::onRun(*sub, [o, output] {
     if (!output->empty()) o->output = std::filesystem::path(*output);
-    return app::runShrink(*o, std::cout, std::cerr);
+    // With the result on standard output, what was done goes to the error stream.
+    return app::runShrink(*o, *output == "-" ? std::cerr : std::cout, std::cerr);
   });
 }
 

@@ -25,6 +25,8 @@ struct ShrinkOptions {
   std::string from, to;
   std::optional<std::filesystem::path> output;  ///< a file for one input, else a directory
   bool inPlace = false;
+  /// Write over a file that another program has written since it was read.
+  bool force = false;
   bool notices = false;
   /// List what would change, value by value, and write nothing.
   bool dryRun = false;

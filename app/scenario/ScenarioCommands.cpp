@@ -108,7 +108,11 @@ void R::cmdLoad(const Args& a) {
   loadFormFile(desk_, formPath(a[0]), title);
 }
 
-void R::cmdSave(const Args& a) { saveFormFile(desk_, win(a[0]).id, formPath(a[1])); }
+void R::cmdSave(const Args& a) {
+  const bool force = a.size() == 3;
+  if (force && a[2] != "force") a.bad("the third word is \"force\" or nothing");
+  saveFormFile(desk_, win(a[0]).id, formPath(a[1]), force);
+}
 
 // ---------------------------------------------------------------- tables, settings, clipboard
 

@@ -2,15 +2,16 @@
 // ScenarioCommands.cpp, the expectations in ScenarioExpect.cpp.
 #include "app/scenario/ScenarioRunner.h"
 
-#include <fstream>
 #include <ostream>
 #include <regex>
 
 #include "app/scenario/ScenarioArgs.h"
+#include "app/scenario/ScenarioLines.h"
 #include "app/scenario/ScenarioWords.h"
 #include "app/setup/Interrupt.h"
 #include "desktop/windows/FormFile.h"
 #include "frame/HostError.h"
+#include "frame/Text.h"
 
 namespace deskside::app {
 
@@ -41,7 +42,7 @@ const std::vector<R::CommandDef>& R::commands() {
       {"restore", "restore", "restores the host application", 0, 0, &R::cmdRestore},
       {"wait", "wait MS", "lets time pass: due timer ticks and posted actions run", 1, 1, &R::cmdWait},
       {"load", "load FILE [as TITLE]", "opens a form file as a new window", 1, 3, &R::cmdLoad},
-      {"save", "save TITLE FILE", "writes a form or report to a form file", 2, 2, &R::cmdSave},
+      {"save", "save TITLE FILE [force]", "writes a form or report to a form file (force: even one another program wrote since it was read)", 2, 3, &R::cmdSave},
       // designing
       {"draw", "draw TITLE CLASS X Y W H [NAME] [in OBJ]", "the developer draws an object", 6, 9, &R::cmdDraw},
       {"copy", "copy TITLE", "the design selection to the object clipboard", 1, 1, &R::cmdCopy},
@@ -161,13 +162,14 @@ R::Outcome R::runLine(const std::string& where, const std::vector<std::string>& 
     // A host operation the desktop could not carry out: its entry must not linger on the
     // error stack for a tool to show later.
     desk_.errorClear();
-    out_ << "ERROR " << where << ": " << e.text() << "\n";
+    out_ << "ERROR " << where << ": " << printable(e.text()) << "\n";
   } catch (const NoAnswer& e) {
-    out_ << "ERROR " << where << ": " << e.what() << "\n";
+    out_ << "ERROR " << where << ": " << printable(e.what()) << "\n";
   } catch (const std::regex_error& e) {
     out_ << "ERROR " << where << ": the regular expression is malformed: " << e.what() << "\n";
   } catch (const std::exception& e) {
-    out_ << "ERROR " << where << ": " << e.what() << "\n";
+    // The words of a bad line are quoted back: bytes that are no text are shown escaped.
+    out_ << "ERROR " << where << ": " << printable(e.what()) << "\n";
   }
   ++tally_.failed;
   return Outcome::error;
@@ -193,15 +195,10 @@ R::Outcome R::expect(const std::string& where, const std::vector<std::string>& w
 }
 
 void R::runFile(const std::filesystem::path& file, const std::string& shown) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    out_ << "ERROR " << shown << ": cannot be read\n";
-    ++tally_.failed;
-    return;
-  }
+  scenario::ScenarioLines in(file);
   std::string line;
   long number = 0;
-  while (!interrupted() && std::getline(in, line)) {
+  while (!interrupted() && in.next(line)) {
     ++number;
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -210,11 +207,16 @@ void R::runFile(const std::filesystem::path& file, const std::string& shown) {
     try {
       words = scenario::splitWords(line);
     } catch (const scenario::SyntaxError& e) {
-      out_ << "ERROR " << where << ": column " << e.column << ": " << e.what() << "\n";
+      out_ << "ERROR " << where << ": column " << e.column << ": " << printable(e.what()) << "\n";
       ++tally_.failed;
       return;
     }
     if (runLine(where, words) == Outcome::error) return;
+  }
+  // A file that cannot be read on ends as an error, never as a file that simply ended.
+  if (!in.ok()) {
+    out_ << "ERROR " << printable(shown) << (in.opened() ? ":" + std::to_string(number + 1) : "") << ": " << in.error() << "\n";
+    ++tally_.failed;
   }
 }
 

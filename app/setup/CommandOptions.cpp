@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "desktop/windows/FormFile.h"
+
 namespace deskside::app {
 
 void addKeepOption(CLI::App& sub, std::string& keep, const std::string& whose) {
@@ -26,6 +28,16 @@ void oneValuePerUse(CLI::App& app) {
     if (opt->nonpositional() && opt->get_items_expected_max() >= CLI::detail::expected_max_vector_size)
       opt->allow_extra_args(false);
   for (CLI::App* sub : app.get_subcommands([](CLI::App*) { return true; })) oneValuePerUse(*sub);
+}
+
+void addForceOption(CLI::App& sub, bool& force) {
+  sub.add_flag("--force", force, "Write over a form file even when another program has written it since it was read");
+}
+
+std::string saveFailure(const FormFileError& e) {
+  std::string why = e.what();
+  if (dynamic_cast<const FormFileChanged*>(&e)) why += "; read it again, or give --force to write over it";
+  return why;
 }
 
 void onRun(CLI::App& sub, std::function<int()> work) {

@@ -8,6 +8,10 @@ namespace CLI {
 class App;
 }
 
+namespace deskside {
+struct FormFileError;
+}
+
 namespace deskside::app {
 
 /// --keep DIR: keep the PROP and WORK directories of whose ("each file's") under DIR.
@@ -24,6 +28,13 @@ void addJobsOption(CLI::App& sub, unsigned& jobs);
 /// given, so that `serve --tool INSP800 a.json` opens the tool INSP800 and the file a.json, and
 /// `--tool A --tool B` gives two tools. A positional list (FILE...) still takes every word left.
 void oneValuePerUse(CLI::App& app);
+
+/// --force: write over a form file that another program has written since it was read.
+void addForceOption(CLI::App& sub, bool& force);
+
+/// A failed save as the command line tells it: the form file's error and, for a file written
+/// by another program meanwhile, how to write over it all the same.
+std::string saveFailure(const FormFileError& e);
 
 /// The subcommand's work, run once its options are read. A status other than 0 (1 when
 /// something checked failed, 2 for bad usage) leaves as CLI::RuntimeError, which runCli turns

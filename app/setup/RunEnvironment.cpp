@@ -1,14 +1,22 @@
 #include "app/setup/RunEnvironment.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
+#include <set>
 
 #include "desktop/data/DataStore.h"
 #include "desktop/windows/JsonTree.h"
+#include "desktop/windows/Leftovers.h"
+#include "frame/Text.h"
 
 namespace deskside::app {
 
@@ -27,20 +35,82 @@ std::string upper(std::string s) {
   return s;
 }
 
+/// Larger than any configuration; a bigger file is no configuration.
+constexpr off_t kConfigMaxBytes = 1 << 20;
+
+/// The whole text of the configuration file, its reading checked to the end.
+std::string configText(const fs::path& file) {
+  const std::string name = printable(file.string());
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw SetupError("the configuration file " + name + " cannot be read: " + std::strerror(errno));
+  struct stat st;
+  std::string text;
+  try {
+    if (::fstat(fd, &st) != 0) throw SetupError("the configuration file " + name + " cannot be read: " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+      throw SetupError("the configuration file " + name + " " + notRegularFile(st.st_mode) +
+                       ": the configuration is a JSON file");
+    if (st.st_size > kConfigMaxBytes) throw SetupError("the configuration file " + name + " is larger than 1 MiB");
+    text.resize(std::size_t(st.st_size));
+    std::size_t got = 0;
+    while (got < text.size()) {
+      const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) throw SetupError("the configuration file " + name + " cannot be read: " + std::strerror(errno));
+      if (n == 0) break;
+      got += std::size_t(n);
+    }
+    text.resize(got);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+  return text;
+}
+
+/// A key given twice is refused: which of two passwords or alias lists was meant cannot be told.
+void checkKeysOnce(const json::Node& object, const std::string& file) {
+  std::set<std::string> seen;
+  for (const auto& m : object.members)
+    if (!seen.insert(m.key).second)
+      throw SetupError(file + ":" + std::to_string(m.line) + ": \"" + printable(m.key) +
+                       "\" is given twice in the configuration; keep one");
+}
+
+/// The password of DESKSIDE_TOOLS_PASSWORD, taken out of the environment: its bytes wiped where
+/// they stood (the process's own copy of its environment, which /proc shows) and the variable
+/// unset, so that no program started later inherits it.
+void takePasswordFromEnvironment(SuiteConfig& cfg) {
+  char* v = std::getenv("DESKSIDE_TOOLS_PASSWORD");
+  if (!v) return;
+  if (*v) cfg.toolsPassword = std::string(v);
+  std::memset(v, 0, std::strlen(v));
+  ::unsetenv("DESKSIDE_TOOLS_PASSWORD");
+}
+
+/// A process that holds the password can be neither attached to by another of the user's
+/// programs nor dumped to a core file.
+void keepSecretsIn() {
+  ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+  const rlimit none{0, 0};
+  ::setrlimit(RLIMIT_CORE, &none);
+}
+
 void readConfigFile(const fs::path& file, SuiteConfig& cfg) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw SetupError("the configuration file " + file.string() + " cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  std::string text = configText(file);
   json::Node root;
   try {
-    root = json::parse(ss.str(), 16);
+    root = json::parse(text, 16);
   } catch (const json::SyntaxError& e) {
     // Only the line: the parser's own words quote what it read, and that may be the password.
-    throw SetupError(file.string() + ":" + std::to_string(e.line) + ": the configuration is not valid JSON");
+    std::fill(text.begin(), text.end(), '\0');
+    throw SetupError(printable(file.string()) + ":" + std::to_string(e.line) + ": the configuration is not valid JSON");
   }
-  auto where = [&](const json::Node& n) { return file.string() + ":" + std::to_string(n.line) + ": "; };
+  std::fill(text.begin(), text.end(), '\0');
+  auto where = [&](const json::Node& n) { return printable(file.string()) + ":" + std::to_string(n.line) + ": "; };
   if (root.kind != json::Node::Kind::object) throw SetupError(where(root) + "the configuration is one JSON object");
+  checkKeysOnce(root, printable(file.string()));
   // Keys this program does not know are left alone: other commands keep their settings here.
   if (const json::Node* pw = root.find("toolsPassword")) {
     if (pw->kind != json::Node::Kind::string) throw SetupError(where(*pw) + "\"toolsPassword\" is a text");
@@ -49,6 +119,7 @@ void readConfigFile(const fs::path& file, SuiteConfig& cfg) {
   if (const json::Node* al = root.find("aliases")) {
     if (al->kind != json::Node::Kind::object)
       throw SetupError(where(*al) + "\"aliases\" is an object of alias names and directories");
+    checkKeysOnce(*al, printable(file.string()));
     for (auto& m : al->members) {
       if (m.key.empty() || m.key.find(':') != std::string::npos)
         throw SetupError(file.string() + ":" + std::to_string(m.line) + ": \"" + m.key + "\" is no alias name");
@@ -78,7 +149,8 @@ SuiteConfig loadSuiteConfig() {
     std::error_code ec;
     if (fs::exists(file, ec)) readConfigFile(file, cfg);
   }
-  if (auto pw = env("DESKSIDE_TOOLS_PASSWORD")) cfg.toolsPassword = *pw;
+  takePasswordFromEnvironment(cfg);
+  if (cfg.toolsPassword) keepSecretsIn();
   return cfg;
 }
 
@@ -158,12 +230,14 @@ PrivateDirs::PrivateDirs(const fs::path& propSource, const std::optional<fs::pat
     std::string tmpl = (fs::temp_directory_path() / "deskside-XXXXXX").string();
     if (!::mkdtemp(tmpl.data())) throw SetupError("no private directory can be made in " + fs::temp_directory_path().string());
     root_ = tmpl;
+    leftover_ = holdLeftover(root_.string(), true);
   }
   prop_ = keptProp ? *keptProp : root_ / "PROP";
   try {
     fill(propSource);
   } catch (...) {
     if (!kept_) fs::remove_all(root_, ec);
+    releaseLeftover(leftover_);
     throw;
   }
 }
@@ -181,6 +255,7 @@ PrivateDirs::~PrivateDirs() {
   if (kept_ || root_.empty()) return;
   std::error_code ec;
   fs::remove_all(root_, ec);
+  releaseLeftover(leftover_);
 }
 
 RunSetup prepareRun(const std::string& keepDir) {

@@ -39,8 +39,8 @@ std::filesystem::path shippedPropDir();
 std::optional<std::filesystem::path> userDataDir();
 
 /// The two directories of one desktop: a copy of the shipped tables and an empty work
-/// directory, both private and removed when the object goes (unless they were made under a
-/// keep directory). Given a kept PROP directory, the desktop uses that one instead: the
+/// directory, both private and removed when the object goes, or by a signal that ends the
+/// program (unless they were made under a keep directory). Given a kept PROP directory, the desktop uses that one instead: the
 /// shipped tables it lacks are copied in, and what the tools write there (the catalogues made
 /// on a first start) stays for the next start.
 class PrivateDirs {
@@ -61,6 +61,7 @@ class PrivateDirs {
   void fill(const std::filesystem::path& propSource);
   std::filesystem::path root_, prop_;
   bool kept_ = false;
+  int leftover_ = -1;  ///< the ticket that has a signal remove them
 };
 
 /// What a command needs before its first desktop: the configuration, the shipped tables, and

@@ -2,6 +2,9 @@
 // after every step. The gestures themselves are made in SoakGestures.cpp.
 #include "app/soak/Soak.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include <cstdlib>
 #include <ostream>
 
@@ -85,7 +88,11 @@ void SoakWalk::run() {
 }
 
 void SoakWalk::write(const std::string& line) {
-  if (options_.scenario) *options_.scenario << line << "\n";
+  if (!options_.scenario) return;
+  errno = 0;
+  *options_.scenario << line << "\n";
+  if (!*options_.scenario && report_.writeError.empty())
+    report_.writeError = errno ? std::strerror(errno) : "the stream failed";
 }
 
 void SoakWalk::fail(const std::string& why) {

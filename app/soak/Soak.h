@@ -26,6 +26,8 @@ struct SoakOptions {
 };
 
 struct SoakReport {
+  /// Why the scenario lines stopped reaching their stream ("" while they do).
+  std::string writeError;
   long steps = 0;
   long ticks = 0;
   bool failed = false;

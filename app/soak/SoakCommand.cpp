@@ -6,10 +6,13 @@
 #include <fstream>
 #include <iostream>
 #include <random>
+#include <cerrno>
+#include <cstring>
 
 #include "app/setup/CommandOptions.h"
 #include "app/setup/RunEnvironment.h"
 #include "app/soak/Soak.h"
+#include "frame/Text.h"
 
 namespace deskside {
 
@@ -32,7 +35,7 @@ int runSoakCommand(const SoakArgs& a) {
   if (!a.scenario.empty()) {
     scenario.open(a.scenario, std::ios::binary | std::ios::trunc);
     if (!scenario) {
-      std::cerr << "deskside soak: " << a.scenario << " cannot be written\n";
+      std::cerr << "deskside soak: " << printable(a.scenario) << " cannot be written: " << std::strerror(errno) << "\n";
       return 2;
     }
     o.scenario = &scenario;
@@ -52,7 +55,17 @@ int runSoakCommand(const SoakArgs& a) {
     return 2;
   }
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (scenario.is_open()) scenario.close();
+  if (scenario.is_open()) {
+    // The walk is kept only when every line of it reached the file; a full disk is a failure.
+    errno = 0;
+    scenario.close();
+    if (r.writeError.empty() && scenario.fail()) r.writeError = errno ? std::strerror(errno) : "it could not be closed";
+    if (!r.writeError.empty()) {
+      std::cerr << "deskside soak: " << printable(a.scenario) << " cannot be written: " << r.writeError
+                << "; the walk is not whole there\n";
+      return 1;
+    }
+  }
   char took[32];
   std::snprintf(took, sizeof took, "%.1f", secs);
   std::cout << "soak: " << r.steps << " steps, " << r.ticks << " ticks in " << took << " s\n";

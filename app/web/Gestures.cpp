@@ -5,6 +5,7 @@
 #include "app/setup/Tools.h"
 #include "app/web/DesignGestures.h"
 #include "desktop/windows/FormFile.h"
+#include "frame/Text.h"
 
 namespace deskside::web {
 
@@ -86,7 +87,19 @@ void save(Desktop& desk, const std::string& title, GestureContext& ctx) {
   // The directory may have changed under us since the form was opened: check again.
   auto path = ctx.dirs ? ctx.dirs->resolve(it->second.string()) : std::nullopt;
   if (!path) throw DesktopError("the file " + it->second.string() + " is no longer in an allowed directory");
-  saveFormFile(desk, w.id, *path);
+  try {
+    saveFormFile(desk, w.id, *path);
+  } catch (const FormFileChanged&) {
+    // Another program's save is not lost unasked: the developer says in the page which wins.
+    const std::string question = printable(path->string()) +
+                                 " has been written by another program since it was opened here.\n"
+                                 "Write this form over it, losing what the other program wrote?";
+    if (desk.msgQuestion("Save " + title, question) != "Yes") {
+      desk.message("Not saved: " + printable(path->string()) + " was left as the other program wrote it");
+      return;
+    }
+    saveFormFile(desk, w.id, *path, true);
+  }
   desk.message("Saved " + title + " to " + path->string());
 }
 

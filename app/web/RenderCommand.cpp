@@ -11,6 +11,7 @@
 #include "desktop/Desktop.h"
 #include "desktop/windows/AtomicFile.h"
 #include "desktop/windows/FormFile.h"
+#include "frame/Text.h"
 
 namespace deskside {
 
@@ -23,8 +24,11 @@ int runRender(const fs::path& file, const fs::path& out, std::ostream& err) {
     const std::string svg = web::windowSvg(desk, desk.window(id));
     try {
       writeAtomically(out, svg);
+    } catch (const SaveRefused& e) {
+      err << "deskside render: " << printable(out.string()) << ": " << e.what() << " (-o - writes to standard output)\n";
+      return 1;
     } catch (const std::system_error& e) {
-      err << "deskside render: " << out.string() << ": cannot be written: " << e.code().message() << "\n";
+      err << "deskside render: " << printable(out.string()) << ": cannot be written: " << e.code().message() << "\n";
       return 1;
     }
     return 0;
@@ -40,7 +44,7 @@ void addRenderCommand(CLI::App& app) {
   auto out = std::make_shared<fs::path>();
   auto jobs = std::make_shared<unsigned>(0);
   cmd->add_option("FILE", *files, "the form files")->required();
-  cmd->add_option("-o,--output", *out, "the SVG file to write; with several files, a directory for FILE's name with .svg")
+  cmd->add_option("-o,--output", *out, "the SVG file to write (- standard output); with several files, a directory for FILE's name with .svg")
       ->required();
   app::addJobsOption(*cmd, *jobs);
   cmd->footer("Exit status: 0 every file drawn, 1 a file could not be read or written.\n");

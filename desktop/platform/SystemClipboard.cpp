@@ -2,7 +2,9 @@
 // wl-paste under Wayland, xclip under X.
 //
 // The programs are started with posix_spawnp and an argv, never through a shell, so no text
-// can change what runs; the text travels on standard input and output only. Each run has a
+// can change what runs; the text travels on standard input and output only. They get only the
+// environment that reaches the display, none of the desktop's own (its settings, a password):
+// a clipboard owner may live on long after the desktop has gone. Each run has a
 // deadline: a clipboard owner that does not answer must not hang the desktop's one thread.
 #include <fcntl.h>
 #include <poll.h>
@@ -18,8 +20,6 @@
 #include <thread>
 
 #include "desktop/platform/ClipboardPlatform.h"
-
-extern char** environ;
 
 namespace deskside {
 
@@ -126,6 +126,17 @@ bool drain(int fd, std::string& out, Clock::time_point deadline) {
   }
 }
 
+/// What a clipboard program needs of the environment to reach the display, and no more.
+std::vector<std::string> childEnvironment() {
+  std::vector<std::string> env;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR", "PATH"})
+    if (const char* v = std::getenv(name)) env.push_back(std::string(name) + "=" + v);
+  // Without XAUTHORITY the X library looks in the home directory, which is not passed on.
+  const char* home = std::getenv("HOME");
+  if (!std::getenv("XAUTHORITY") && home && *home) env.push_back(std::string("XAUTHORITY=") + home + "/.Xauthority");
+  return env;
+}
+
 struct RunResult {
   bool ok = false;
   std::string out;
@@ -184,8 +195,12 @@ RunResult run(const std::vector<std::string>& argv, const std::string* input, bo
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
+  const std::vector<std::string> env = childEnvironment();
+  std::vector<char*> envp;
+  for (auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  int rc = posix_spawnp(&pid, args[0], &fa, &attr, args.data(), environ);
+  int rc = posix_spawnp(&pid, args[0], &fa, &attr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   posix_spawnattr_destroy(&attr);
   if (rc != 0) return result;

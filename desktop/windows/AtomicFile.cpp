@@ -1,37 +1,102 @@
 #include "desktop/windows/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
+
+#include "desktop/windows/Leftovers.h"
 
 namespace deskside {
 
 namespace fs = std::filesystem;
 
 namespace {
+
 fs::path directoryOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
+
+std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".deskside-"; }
+
+/// Refuses a target that is there and is no regular file, before anything is written.
+void checkRegular(const fs::path& target) {
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return;
+  throw SaveRefused(notRegularFile(st.st_mode) + ": nothing was written; name a file to write");
+}
+
+/// The process that made a temporary file of ours, from its name; 0 when the name tells none.
+pid_t makerOf(const std::string& name, const std::string& prefix) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  const char* digits = name.c_str() + prefix.size();
+  char* end = nullptr;
+  const long pid = std::strtol(digits, &end, 10);
+  return end != digits && *end == '-' && pid > 0 ? pid_t(pid) : 0;
+}
+
+/// Removes the temporary files of earlier saves of this target whose process has gone (one
+/// killed before it could clean up). A process still running, or another user's, keeps its own.
+void removeStaleTemporaries(const fs::path& target) {
+  const fs::path dir = directoryOf(target);
+  const std::string prefix = temporaryPrefix(target);
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d)) {
+    const pid_t maker = makerOf(e->d_name, prefix);
+    if (maker == 0 || maker == ::getpid()) continue;
+    if (::kill(maker, 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
 }  // namespace
 
-AtomicFile::AtomicFile(fs::path target) : target_(std::move(target)) {
-  temp_ = (directoryOf(target_) / ("." + target_.filename().string() + ".XXXXXX")).string();
-  fd_ = ::mkstemp(temp_.data());
+AtomicFile::AtomicFile(fs::path target, SaveGuard guard) : guard_(guard) {
+  if (target == "-") {
+    target_ = "-";
+    toStdout_ = true;
+    fd_ = STDOUT_FILENO;
+    return;
+  }
+  target_ = followLinks(target);
+  checkRegular(target_);
+  checkUnchanged();
+  removeStaleTemporaries(target_);
+  temp_ = (directoryOf(target_) / (temporaryPrefix(target_) + std::to_string(::getpid()) + "-XXXXXX")).string();
+  fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
   if (fd_ < 0) throw std::system_error(errno, std::generic_category());
+  ticket_ = holdLeftover(temp_, false);
 }
 
 AtomicFile::~AtomicFile() {
-  if (fd_ < 0) return;
+  if (toStdout_ || fd_ < 0) return;
   ::close(fd_);
+  dropTemporary();
+}
+
+void AtomicFile::dropTemporary() {
   ::unlink(temp_.c_str());
+  releaseLeftover(ticket_);
+  ticket_ = -1;
 }
 
 void AtomicFile::fail(int code) {
-  if (fd_ >= 0) ::close(fd_);
+  if (!toStdout_) {
+    if (fd_ >= 0) ::close(fd_);
+    dropTemporary();
+  }
   fd_ = -1;
-  ::unlink(temp_.c_str());
   throw std::system_error(code, std::generic_category());
+}
+
+void AtomicFile::checkUnchanged() const {
+  if (!guard_.readAs || guard_.force || !sameFile(*guard_.readAs, target_)) return;
+  if (const std::string change = changeSince(*guard_.readAs); !change.empty())
+    throw FileChanged(change + " since it was read, by another program: nothing was written");
 }
 
 void AtomicFile::write(std::string_view bytes) {
@@ -44,13 +109,28 @@ void AtomicFile::write(std::string_view bytes) {
 }
 
 void AtomicFile::commit() {
+  // Standard output is written as it comes; a pipe or terminal cannot be synced, a file can.
+  if (toStdout_) {
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS && errno != ENOTSUP) fail(errno);
+    fd_ = -1;
+    return;
+  }
   struct stat st;
   const mode_t mode = ::stat(target_.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
   if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) fail(errno);
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed != 0) fail(errno);
+  try {
+    checkRegular(target_);
+    checkUnchanged();
+  } catch (...) {
+    dropTemporary();
+    throw;
+  }
   if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+  releaseLeftover(ticket_);
+  ticket_ = -1;
   // The rename itself is on the disk only once the directory is.
   const int dfd = ::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
@@ -59,8 +139,8 @@ void AtomicFile::commit() {
   }
 }
 
-void writeAtomically(const fs::path& target, std::string_view text) {
-  AtomicFile out(target);
+void writeAtomically(const fs::path& target, std::string_view text, SaveGuard guard) {
+  AtomicFile out(target, guard);
   out.write(text);
   out.commit();
 }

@@ -1,14 +1,15 @@
 #include "desktop/windows/FormFile.h"
 
 #include "desktop/windows/FormFileRules.h"
+#include "frame/Text.h"
 
 namespace deskside {
 
 FormFileError::FormFileError(std::filesystem::path f, long l, const std::string& r)
-    : std::runtime_error(f.string() + (l > 0 ? ":" + std::to_string(l) : std::string()) + ": " + r),
+    : std::runtime_error(printable(f.string()) + (l > 0 ? ":" + std::to_string(l) : std::string()) + ": " + printable(r)),
       file(std::move(f)),
       line(l),
-      reason(r) {}
+      reason(printable(r)) {}
 
 namespace formfile {
 

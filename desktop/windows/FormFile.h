@@ -29,7 +29,8 @@ inline constexpr int kFormFileMaxDepth = 64;
 inline constexpr int kFormFileFormat = 1;
 
 /// A form file that cannot be read or written. what() is "FILE:LINE: reason" (or
-/// "FILE: reason" when no line applies).
+/// "FILE: reason" when no line applies); bytes that are no text (control characters, broken
+/// UTF-8) are shown escaped, as \xNN, in the file name and the reason.
 struct FormFileError : std::runtime_error {
   FormFileError(std::filesystem::path f, long l, const std::string& reason);
   std::filesystem::path file;
@@ -37,20 +38,28 @@ struct FormFileError : std::runtime_error {
   std::string reason;
 };
 
+/// A save refused because another program wrote the file after this desktop read it.
+struct FormFileChanged : FormFileError {
+  using FormFileError::FormFileError;
+};
+
 /// A file whose name ends in .lfm is a Lazarus form file (docs/lfm-files.md), any other a JSON
 /// form file, both ways.
 
 /// Opens the form or report of a file as a new window, titled as the file says or as title.
-/// Throws FormFileError for anything wrong with the file, and DesktopError when a window of
-/// that title is open already; either way no window is left open.
+/// Throws FormFileError for anything wrong with the file (one that is no regular file is
+/// refused before it is opened), and DesktopError when a window of that title is open already;
+/// either way no window is left open. The window keeps the file's stamp as it was read.
 WinId loadFormFile(Desktop& desk, const std::filesystem::path& file,
                    const std::optional<std::string>& title = std::nullopt);
 
-/// Writes a form or report window to a file, atomically. Throws FormFileError (the old file
-/// untouched) when the window is no form or report or the file cannot be written.
-/// The form then counts as saved: no longer modified.
-void saveFormFile(Desktop& desk, WinId window, const std::filesystem::path& file);
+/// Writes a form or report window to a file, atomically, by the rules of AtomicFile.h. Throws
+/// FormFileError (the old file untouched) when the window is no form or report or the file
+/// cannot be written, and FormFileChanged when the file is the one the window was read from
+/// and another program has written it since, unless force. The form then counts as saved: no
+/// longer modified, and the file written is the one it was read from from now on.
+void saveFormFile(Desktop& desk, WinId window, const std::filesystem::path& file, bool force = false);
 /// saveFormFile without marking the form saved (a copy written elsewhere).
-void writeFormFile(Desktop& desk, WinId window, const std::filesystem::path& file);
+void writeFormFile(Desktop& desk, WinId window, const std::filesystem::path& file, bool force = false);
 
 }  // namespace deskside

@@ -10,6 +10,7 @@
 // Every check names the line of what is wrong; anything that fails once the window is open
 // closes it again, so a failed load leaves nothing behind.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -156,17 +157,19 @@ WinId Loader::load() {
 }
 
 void Loader::readAll() {
-  std::error_code ec;
-  const auto size = fs::file_size(file_, ec);
-  if (ec) fail(0, "cannot be read: " + ec.message());
-  if (size > kFormFileMaxBytes)
-    fail(0, "the file is " + std::to_string(size) + " bytes; form files are limited to 64 MiB");
-  const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a FIFO put in the file's place since it was looked at must not hang the open.
+  const int fd = ::open(file_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) fail(0, "cannot be read: " + std::string(std::strerror(errno)));
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) fail(0, "cannot be read: " + std::string(std::strerror(errno)));
+  if (!S_ISREG(st.st_mode)) fail(0, notRegularFile(st.st_mode) + "; give the path of a form file");
+  const auto size = std::uintmax_t(st.st_size);
+  if (size > kFormFileMaxBytes)
+    fail(0, "the file is " + std::to_string(size) + " bytes; form files are limited to 64 MiB");
   json::Source source(fd, size);
   frames_.reserve(2 * kFormFileMaxDepth + 8);
   // Objects nest two JSON levels each (the object, its list of contents) below the two of
@@ -564,10 +567,16 @@ const Node* Loader::optional(const Node& n, const char* key, Kind kind) const {
 }  // namespace
 
 WinId loadFormFile(Desktop& desk, const fs::path& file, const std::optional<std::string>& title) {
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) throw FormFileError(file, 0, "cannot be read: " + std::string(std::strerror(errno)));
+  if (!S_ISREG(st.st_mode)) throw FormFileError(file, 0, notRegularFile(st.st_mode) + "; give the path of a form file");
+  // Taken before the reading, so that a write while it reads counts as one after it.
+  std::optional<FileStamp> stamp = stampOf(file);
   // The form as read is where its history starts: nothing to undo, nothing modified.
   HistoryRecorder::Mute quiet(desk.history());
   const WinId id = isLfmPath(file) ? loadLfmFile(desk, file, title) : Loader(desk, file, title).load();
   desk.window(id).history.clear();
+  desk.window(id).readFrom = std::move(stamp);
   return id;
 }
 

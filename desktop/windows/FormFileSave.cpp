@@ -124,25 +124,51 @@ class Saver {
 
 }  // namespace
 
-void saveFormFile(Desktop& desk, WinId id, const fs::path& file) {
-  writeFormFile(desk, id, file);
-  desk.window(id).history.markSaved();
+namespace {
+
+fs::path saveJsonFile(Desktop& desk, Window& w, const fs::path& file, SaveGuard guard) {
+  AtomicFile out(file, guard);
+  json::Writer writer([&out](std::string_view piece) { out.write(piece); });
+  Saver(desk, file, writer).window(w);
+  writer.finish();
+  out.commit();
+  return out.file();
 }
 
-void writeFormFile(Desktop& desk, WinId id, const fs::path& file) {
-  if (isLfmPath(file)) return saveLfmFile(desk, id, file);
+/// Writes the window by the rules of AtomicFile.h; the file written, its links followed ("-"
+/// for standard output).
+fs::path writeChecked(Desktop& desk, WinId id, const fs::path& file, bool force) {
   Window& w = desk.window(id);
-  if (w.kind != WindowKind::form && w.kind != WindowKind::report)
+  if (!isLfmPath(file) && w.kind != WindowKind::form && w.kind != WindowKind::report)
     throw FormFileError(file, 0, inQuotes(w.title) + " is no form or report and cannot be saved as one");
+  const SaveGuard guard{w.readFrom ? &*w.readFrom : nullptr, force};
   try {
-    AtomicFile out(file);
-    json::Writer writer([&out](std::string_view piece) { out.write(piece); });
-    Saver(desk, file, writer).window(w);
-    writer.finish();
-    out.commit();
+    return isLfmPath(file) ? saveLfmFile(desk, id, file, guard) : saveJsonFile(desk, w, file, guard);
+  } catch (const FileChanged& e) {
+    throw FormFileChanged(file, 0, e.what());
+  } catch (const SaveRefused& e) {
+    throw FormFileError(file, 0, e.what());
   } catch (const std::system_error& e) {
     throw FormFileError(file, 0, "cannot be written: " + e.code().message());
   }
+}
+
+}  // namespace
+
+void saveFormFile(Desktop& desk, WinId id, const fs::path& file, bool force) {
+  const fs::path written = writeChecked(desk, id, file, force);
+  Window& w = desk.window(id);
+  w.history.markSaved();
+  // Standard output is no file to come back to.
+  if (written != "-") w.readFrom = stampOf(written);
+}
+
+void writeFormFile(Desktop& desk, WinId id, const fs::path& file, bool force) {
+  Window& w = desk.window(id);
+  const bool overItsOwn = w.readFrom && sameFile(*w.readFrom, file);
+  const fs::path written = writeChecked(desk, id, file, force);
+  // A copy over the file it was read from is its own write, not another program's.
+  if (overItsOwn) w.readFrom = stampOf(written);
 }
 
 }  // namespace deskside

@@ -172,15 +172,12 @@ WinId loadLfmFile(Desktop& desk, const fs::path& file, const std::optional<std::
   return LfmLoader(desk, file).open(std::move(doc), form, title);
 }
 
-void saveLfmFile(Desktop& desk, WinId id, const fs::path& file) {
+fs::path saveLfmFile(Desktop& desk, WinId id, const fs::path& file, SaveGuard guard) {
   const std::string text = lfm::writeLfm(written(desk, id, file).doc);
-  try {
-    AtomicFile out(file);
-    out.write(text);
-    out.commit();
-  } catch (const std::system_error& e) {
-    throw FormFileError(file, 0, "cannot be written: " + e.code().message());
-  }
+  AtomicFile out(file, guard);
+  out.write(text);
+  out.commit();
+  return out.file();
 }
 
 std::vector<lfm::Change> lfmChanges(Desktop& desk, WinId id, const fs::path& file) {

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "desktop/windows/AtomicFile.h"
 #include "formats/lfm/Changes.h"
 #include "formats/lfm/Document.h"
 #include "frame/Ids.h"
@@ -35,8 +36,9 @@ bool isLfmPath(const std::filesystem::path& file);
 /// As loadFormFile, for an .lfm file.
 WinId loadLfmFile(Desktop& desk, const std::filesystem::path& file, const std::optional<std::string>& title);
 
-/// As saveFormFile, into an .lfm file.
-void saveLfmFile(Desktop& desk, WinId window, const std::filesystem::path& file);
+/// As saveFormFile, into an .lfm file: the text goes to an AtomicFile under guard, whose
+/// refusals and failures it lets through. Returns the file written, its links followed.
+std::filesystem::path saveLfmFile(Desktop& desk, WinId window, const std::filesystem::path& file, SaveGuard guard);
 
 /// What saving the window as that .lfm file would change, property by property, without
 /// writing anything. Throws FormFileError as saveLfmFile does.

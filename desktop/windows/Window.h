@@ -13,6 +13,7 @@
 #include "desktop/model/Model.h"
 #include "desktop/model/NameIndex.h"
 #include "desktop/model/ObjectTable.h"
+#include "desktop/windows/FileStamp.h"
 #include "desktop/windows/WindowKind.h"
 #include "frame/Event.h"
 #include "frame/Host.h"
@@ -57,6 +58,9 @@ struct Window {
   std::shared_ptr<const LfmOrigin> lfm;
   /// The changes made to the form, to be taken back and done again; lives as the window does.
   WindowHistory history;
+  /// The form file as it was read or last saved, for telling whether another program has
+  /// written it since.
+  std::optional<FileStamp> readFrom;
 
   Object* find(ObjId o) {
     auto it = objects.find(o);
