@@ -10,6 +10,10 @@
 #include "app/Cli.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
 
 #include "app/batch/BindCommand.h"
 #include "app/batch/ConvertCommand.h"
@@ -25,6 +29,22 @@
 
 namespace deskside {
 
+namespace {
+
+/// What went to standard output must have got there: a full disk or a closed pipe is a
+/// failure with its reason, never an exit status of 0.
+int outputWritten(int status) {
+  errno = 0;
+  std::cout.flush();
+  if (std::cout.good() && std::fflush(stdout) == 0) return status;
+  const int why = errno;
+  std::cerr << "deskside: standard output cannot be written" << (why ? std::string(": ") + std::strerror(why) : "") << "\n";
+  std::cout.clear();
+  return status == 0 ? 1 : status;
+}
+
+}  // namespace
+
 int runCli(int argc, char** argv) {
   CLI::App app{"deskside: developer tools for forms and reports, on their embedded desktop"};
   app.require_subcommand(1);
@@ -35,16 +55,17 @@ int runCli(int argc, char** argv) {
   app::oneValuePerUse(app);
 
   app::handleSignals();
+  int status = 0;
   try {
     app.parse(argc, argv);
   } catch (const CLI::RuntimeError& e) {
     // A subcommand's own status.
-    return e.get_exit_code();
+    status = e.get_exit_code();
   } catch (const CLI::ParseError& e) {
     // Help asked for is no failure; every other parse error is bad usage.
-    return app.exit(e) == 0 ? 0 : 2;
+    status = app.exit(e) == 0 ? 0 : 2;
   }
-  return 0;
+  return outputWritten(status);
 }
 
 }  // namespace deskside

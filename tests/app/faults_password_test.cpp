@@ -9,11 +9,13 @@
 #include <sstream>
 
 #include "app/Cli.h"
+#include "tests/app/CommandRun.h"
 #include "tests/app/FaultsFixture.h"
 
 namespace deskside {
 namespace {
 
+using testing::CapturedOutput;
 using testing::everyTool;
 using testing::isInspector;
 using testing::TempDir;
@@ -36,24 +38,6 @@ std::string everythingShown(Desktop& desk) {
   if (!desk.dialogs().empty()) s += desk.dialogs().back().text;
   return s;
 }
-
-/// Catches what goes to std::cout, std::cerr and std::clog while it lives.
-class CapturedOutput {
- public:
-  CapturedOutput() : out_(std::cout.rdbuf(buf_.rdbuf())), err_(std::cerr.rdbuf(buf_.rdbuf())), log_(std::clog.rdbuf(buf_.rdbuf())) {}
-  ~CapturedOutput() {
-    std::cout.rdbuf(out_);
-    std::cerr.rdbuf(err_);
-    std::clog.rdbuf(log_);
-  }
-  std::string text() const { return buf_.str(); }
-
- private:
-  std::ostringstream buf_;
-  std::streambuf* out_;
-  std::streambuf* err_;
-  std::streambuf* log_;
-};
 
 /// `deskside run FILE` in this process with one environment variable set for it: its exit
 /// status and everything it wrote.

@@ -7,19 +7,14 @@
 
 #include "tests/fuzz/FuzzDir.h"
 #include "tests/support/DesktopFixture.h"
+#include "tests/support/Processes.h"
 
 namespace deskside {
 namespace {
 
 namespace fs = std::filesystem;
 
-/// The id of a process that has ended.
-pid_t deadProcess() {
-  const pid_t child = ::fork();
-  if (child == 0) ::_exit(0);
-  ::waitpid(child, nullptr, 0);
-  return child;
-}
+using testing::deadProcess;
 
 TEST(FuzzDir, EachProcessHasItsOwnDirectoryRemovedWhenItEnds) {
   fs::path made;

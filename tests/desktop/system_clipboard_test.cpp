@@ -5,7 +5,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <algorithm>
 #include <map>
+#include <sstream>
 
 #include "desktop/platform/ClipboardPlatform.h"
 #include "tests/support/DesktopFixture.h"
@@ -176,6 +178,31 @@ TEST_F(CommandClipboardTest, ThePlatformFunctionsRunOverIt) {
   p.GlobalUnlock(h);
   p.CloseClipboard();
   EXPECT_EQ(buf.substr(0, buf.find('\0')), "from elsewhere");
+}
+
+// A clipboard program may serve the selection long after the desktop is gone: it gets what
+// reaches the display and nothing of the desktop's own, the password above all.
+TEST(CommandClipboardEnvironment, AProgramGetsOnlyWhatReachesTheDisplay) {
+  const std::map<std::string, std::string> set = {
+      {"DISPLAY", ":7"},           {"WAYLAND_DISPLAY", "wayland-7"}, {"XAUTHORITY", "/run/x/auth"},
+      {"XDG_RUNTIME_DIR", "/run/u"}, {"DESKSIDE_TOOLS_PASSWORD", "hunter2"}, {"DESKSIDE_CONFIG", "/c.json"},
+      {"SOME_TOKEN", "t"}};
+  std::map<std::string, std::optional<std::string>> saved;
+  for (auto& [k, v] : set) {
+    const char* old = std::getenv(k.c_str());
+    saved[k] = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv(k.c_str(), v.c_str(), 1);
+  }
+  auto cb = makeCommandClipboard({{"/bin/true"}, {"/usr/bin/env"}, {}});
+  const std::optional<std::string> seen = cb->readText();
+  for (auto& [k, v] : saved) v ? setenv(k.c_str(), v->c_str(), 1) : unsetenv(k.c_str());
+  ASSERT_TRUE(seen);
+  std::vector<std::string> names;
+  std::istringstream lines(*seen);
+  for (std::string line; std::getline(lines, line);) names.push_back(line.substr(0, line.find('=')));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"DISPLAY", "PATH", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR"}));
+  EXPECT_EQ(seen->find("hunter2"), std::string::npos);
 }
 
 }  // namespace

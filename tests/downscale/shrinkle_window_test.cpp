@@ -86,6 +86,11 @@ TEST_F(ShrinkleTest, TypedFactorsAreShownOrRefusedWithTheirTexts) {
       {"0", "Value must be greater than 0.", "0.00"},
       {"0.9", "", "0.90"},
       {"-0.5", "Value must be greater than 0.", "-0.50"},
+      {"0.9", "", "0.90"},
+      // Numbers past what the field holds, refused for what they are, not as no number.
+      {"1e-308", "Value cannot be less than 0.000001.", "0.90"},
+      {"1e400", "Value cannot be greater than 1.", "0.90"},
+      {"-1e400", "Value must be greater than 0.", "0.90"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -131,6 +136,34 @@ TEST_F(ShrinkleTest, ARunRefusesAFactorTheFieldRefused) {
     EXPECT_EQ(prop("Orders", "b", "Size"), "(1000,1000)");
     EXPECT_EQ(timer(), 500);
   }
+}
+
+// The cursor leaves the field for the button: the field refuses the text and keeps its earlier
+// factor, and the run must not go ahead with that one as if nothing had been said.
+TEST_F(ShrinkleTest, ARunRefusesWhileTheFieldHoldsATextItRefusedAndRescalesNothing) {
+  desk.openDocument("form", "Orders");
+  desk.addObject("Orders", "Box", "b", "", {{"Size", "(1000,1000)"}});
+  openAndTick();
+  factor("0.5");
+  const struct {
+    const char* typed;
+    const char* status;
+  } cases[] = {{"abc", "Invalid character. Number expected"},
+               {"1e-308", "Value cannot be less than 0.000001."},
+               {"1e400", "Value cannot be greater than 1."},
+               {"0.0000001", "Value cannot be less than 0.000001."}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    desk.type(kTool, "posimarkField", c.typed);
+    change();
+    EXPECT_EQ(status(), c.status);
+    EXPECT_EQ(prop("Orders", "b", "Size"), "(1000,1000)");
+    EXPECT_EQ(timer(), 500);
+  }
+  // A factor the field takes lets the run go ahead again.
+  desk.type(kTool, "posimarkField", "0.5");
+  change();
+  EXPECT_EQ(prop("Orders", "b", "Size"), "(500,500)");
 }
 
 // Typed text reaches the field's rules only when the cursor leaves the field; a run pressed

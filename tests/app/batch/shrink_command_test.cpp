@@ -77,6 +77,8 @@ TEST_F(ShrinkCommandTest, BadUsageIsRefusedBeforeAnyFileIsRead) {
       {"zero", "0", "", "", false, true, "not \"0\""},
       {"negative", "-0.5", "", "", false, true, "not \"-0.5\""},
       {"above 1", "1.01", "", "", false, true, "not \"1.01\""},
+      {"past any number", "1e400", "", "", false, true, "not greater than 1, not \"1e400\""},
+      {"too small to show", "1e-308", "", "", false, true, "--factor takes a number of at least 0.000001 (a smaller one shrinks every object to nothing), not \"1e-308\""},
       {"no such step", "", "1024x768", "320x200", false, true, "there is no step from \"1024x768\" to \"320x200\""},
       {"upwards", "", "800x600", "1024x768", false, true, "the steps are 1024x768 -> 800x600, 1024x768 -> 640x480"},
       {"two outputs", "0.5", "", "", true, true, "give -o OUT or --in-place, not both"},

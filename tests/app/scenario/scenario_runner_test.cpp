@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/scenario/ScenarioLines.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "frame/Actions.h"
 #include "frame/Interaction.h"
@@ -14,6 +15,7 @@ namespace {
 
 using app::ScenarioRunner;
 using app::Tally;
+namespace fs = std::filesystem;
 
 class RunnerTest : public testing::DesktopTest {
  protected:
@@ -97,6 +99,38 @@ TEST_F(RunnerTest, ALineThatCannotBeReadIsAnErrorWithItsColumn) {
   std::ofstream(dir.path() / "s.scn") << "form \"Orders\n";
   runner.runFile(dir.path() / "s.scn", "s.scn");
   EXPECT_EQ(output(), "ERROR s.scn:1: column 6: the quote opened here is not closed\n");
+}
+
+// A scenario whose reading fails is a failure with its reason, never an end of file with
+// nothing failed: a line longer than a line may be (a file with no line breaks, /dev/zero).
+TEST_F(RunnerTest, AFileThatCannotBeReadToItsEndIsAnErrorOnTheLineItStopsAt) {
+  const fs::path longLine = dir.path() / "long.scn";
+  std::ofstream(longLine) << "form Orders\nexpect windows Orders\n" << std::string(scenario::kMaxLineBytes + 1, 'x') << "\n";
+  const struct {
+    fs::path file;
+    std::string says;
+    long passed;
+  } cases[] = {
+      {longLine, "ERROR long.scn:3: a line is longer than 1048576 bytes, more than a scenario line may be\n", 1},
+      {"/dev/zero", "ERROR long.scn:1: a line is longer than 1048576 bytes, more than a scenario line may be\n", 0},
+      {dir.path(), "ERROR long.scn: is a directory, not a scenario file\n", 0},
+      {dir.path() / "missing.scn", "ERROR long.scn: cannot be read: No such file or directory\n", 0},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    for (const std::string& t : desk.windowNames()) desk.close(t);
+    tally = {};
+    runner.runFile(c.file, "long.scn");
+    EXPECT_EQ(output(), c.says);
+    EXPECT_EQ(tally.passed, c.passed);
+    EXPECT_EQ(tally.failed, 1);
+  }
+}
+
+TEST_F(RunnerTest, BytesThatAreNoTextAreShownEscapedInAnError) {
+  std::ofstream(dir.path() / "s.scn") << "cl\xff\x1b[2Jose Orders\n";
+  runner.runFile(dir.path() / "s.scn", "s.scn");
+  EXPECT_EQ(output(), "ERROR s.scn:1: unknown command \"cl\\xFF\\x1B[2Jose\"\n");
 }
 
 // A tool whose button asks a question and then posts an action that it records.
