@@ -62,6 +62,8 @@ AtomicFile::AtomicFile(fs::path target, SaveGuard guard) : guard_(guard) {
     fd_ = STDOUT_FILENO;
     return;
   }
+  // As the system sees it (a link into /proc names a pipe so) and as the links lead.
+  checkRegular(target);
   target_ = followLinks(target);
   checkRegular(target_);
   checkUnchanged();
