@@ -133,6 +133,20 @@ TEST_F(RunnerTest, BytesThatAreNoTextAreShownEscapedInAnError) {
   EXPECT_EQ(output(), "ERROR s.scn:1: unknown command \"cl\\xFF\\x1B[2Jose\"\n");
 }
 
+// A scenario's save, like every save, does not write over what another program wrote to the
+// file since it was loaded, unless told to with force.
+TEST_F(RunnerTest, ASaveOverAFileAnotherProgramWroteIsAnErrorUnlessForced) {
+  fs::copy_file(fs::path(DESKSIDE_TEST_DATA) / ".." / "samples" / "orders.form.json", dir.path() / "o.json");
+  ASSERT_EQ(run({"load", "o.json"}), ScenarioRunner::Outcome::done) << output();
+  std::ofstream(dir.path() / "o.json", std::ios::app) << "\n";
+  EXPECT_EQ(run({"save", "Orders", "o.json"}), ScenarioRunner::Outcome::error);
+  EXPECT_NE(output().find("o.json: has been written since it was read, by another program: nothing was written"), std::string::npos);
+  EXPECT_EQ(run({"save", "Orders", "o.json", "later"}), ScenarioRunner::Outcome::error);
+  EXPECT_NE(output().find("the third word is \"force\" or nothing"), std::string::npos);
+  EXPECT_EQ(run({"save", "Orders", "o.json", "force"}), ScenarioRunner::Outcome::done) << output();
+  EXPECT_EQ(run({"save", "Orders", "o.json"}), ScenarioRunner::Outcome::done) << output();
+}
+
 // A tool whose button asks a question and then posts an action that it records.
 class AskingTool : public Tool {
  public:
