@@ -60,7 +60,7 @@ std::string usageProblem(const ShrinkOptions& o) {
   if (!o.factor.empty()) {
     // Refused for the tool's own reasons: a factor the tool would refuse is refused here too.
     const char* refusal = downscale::readFactor(o.factor).refusal;
-    if (refusal == downscale::kTooSmall)
+    if (refusal && std::string_view(refusal) == downscale::kTooSmall)
       return "--factor takes a number of at least 0.000001 (a smaller one shrinks every object to nothing), not \"" +
              printable(o.factor) + "\"";
     if (refusal)
