@@ -44,7 +44,7 @@ void saveAs(Desktop& desk, const json& g, GestureContext& ctx) {
     path = (ctx.dirs->dirs().front() / path).string();
   auto resolved = ctx.dirs ? ctx.dirs->resolve(path) : std::nullopt;
   if (!resolved) throw DesktopError("the file " + path + " is not a form file in a directory deskside serve was given");
-  saveFormFile(desk, w.id, *resolved);
+  if (!saveAsking(desk, w.id, *resolved)) return;
   ctx.formFiles[w.id] = *resolved;
   desk.message("Saved " + w.title + " to " + resolved->string());
 }

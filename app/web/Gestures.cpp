@@ -87,23 +87,27 @@ void save(Desktop& desk, const std::string& title, GestureContext& ctx) {
   // The directory may have changed under us since the form was opened: check again.
   auto path = ctx.dirs ? ctx.dirs->resolve(it->second.string()) : std::nullopt;
   if (!path) throw DesktopError("the file " + it->second.string() + " is no longer in an allowed directory");
-  try {
-    saveFormFile(desk, w.id, *path);
-  } catch (const FormFileChanged&) {
-    // Another program's save is not lost unasked: the developer says in the page which wins.
-    const std::string question = printable(path->string()) +
-                                 " has been written by another program since it was opened here.\n"
-                                 "Write this form over it, losing what the other program wrote?";
-    if (desk.msgQuestion("Save " + title, question) != "Yes") {
-      desk.message("Not saved: " + printable(path->string()) + " was left as the other program wrote it");
-      return;
-    }
-    saveFormFile(desk, w.id, *path, true);
-  }
-  desk.message("Saved " + title + " to " + path->string());
+  if (saveAsking(desk, w.id, *path)) desk.message("Saved " + title + " to " + path->string());
 }
 
 }  // namespace
+
+bool saveAsking(Desktop& desk, WinId id, const std::filesystem::path& path) {
+  try {
+    saveFormFile(desk, id, path);
+  } catch (const FormFileChanged&) {
+    // Another program's save is not lost unasked: the developer says in the page which wins.
+    const std::string question = printable(path.string()) +
+                                 " has been written by another program since it was opened here.\n"
+                                 "Write this form over it, losing what the other program wrote?";
+    if (desk.msgQuestion("Save " + desk.window(id).title, question) != "Yes") {
+      desk.message("Not saved: " + printable(path.string()) + " was left as the other program wrote it");
+      return false;
+    }
+    saveFormFile(desk, id, path, true);
+  }
+  return true;
+}
 
 WinId openAllowedForm(Desktop& desk, const std::string& path, GestureContext& ctx) {
   auto resolved = ctx.dirs ? ctx.dirs->resolve(path) : std::nullopt;

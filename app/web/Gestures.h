@@ -32,6 +32,10 @@ struct GestureContext {
 /// file outside the allowed directories.
 void runGesture(Desktop& desk, const nlohmann::json& g, GestureContext& ctx);
 
+/// Saves the window to path; when another program has written the file since it was read, asks
+/// the developer (in the page) whether to write over it. False when the answer was No.
+bool saveAsking(Desktop& desk, WinId id, const std::filesystem::path& path);
+
 /// Opens a form file that the allowed directories hold; returns the new window.
 WinId openAllowedForm(Desktop& desk, const std::string& path, GestureContext& ctx);
 
