@@ -247,8 +247,10 @@ Words SoakWalk::designGesture(Window& w) {
   if (r < 76) return {"cut", w.title};
   if (r < 84) return {"duplicate", w.title};
   Object& o = w.objects.at(pick(sel));
-  for (const auto& [p, v] : o.props)
-    if (!refused_.count({w.id, o.id, lower(p)}) && chance(40)) return {"reset", w.title, ref(w, o), p};
+  for (const auto& [p, v] : o.values) {
+    const std::string name = propertyName(p);
+    if (!refused_.count({w.id, o.id, lower(name)}) && chance(40)) return {"reset", w.title, ref(w, o), name};
+  }
   return selectObjects(w);
 }
 

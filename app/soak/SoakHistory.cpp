@@ -1,6 +1,8 @@
 // The soak's check of the undo history: after every line each form's state is kept under the
 // name its history gives that state, and after an undo (or a redo) the form must be exactly as
 // it was when its history last stood there.
+#include <map>
+
 #include "app/soak/SoakWalk.h"
 
 namespace deskside::app {
@@ -16,7 +18,10 @@ std::string SoakWalk::formState(Window& w) {
   for (const std::string& t : w.dataModel) out << t << ",";
   auto object = [&](const Object& o) {
     out << "\n" << o.id << " " << o.cls << " " << o.name << " in " << o.parent << ":";
-    for (const auto& [p, v] : o.props) out << " " << p << "=" << valueText(v);
+    // By name: the order in which values were set is no part of the form.
+    std::map<std::string, std::string> values;
+    for (const auto& [p, v] : o.values) values[propertyName(p)] = valueText(v);
+    for (const auto& [p, v] : values) out << " " << p << "=" << v;
     for (long c : o.columnWidths) out << " col " << c;
   };
   object(w.formObject());
