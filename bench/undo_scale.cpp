@@ -30,7 +30,11 @@ Desktop& rescaledForm(Desktop& desk, long n) {
   return desk;
 }
 
-long heapInUse() { return long(mallinfo2().uordblks); }
+/// The heap in use, with the large blocks the allocator maps on their own (a long step's list).
+long heapInUse() {
+  const struct mallinfo2 m = mallinfo2();
+  return long(m.uordblks + m.hblkhd);
+}
 
 void BM_UndoShrinkleRun(benchmark::State& state) {
   Desktop desk(DesktopOptions{});
