@@ -109,7 +109,7 @@ bool SoakWalk::runLine(const Words& words) {
   const std::string line = scenario::asWords(words);
   write(line);
   std::string said = runnerOut_.str();
-  if (said.empty()) return true;
+  if (said.empty()) return checkHistory(words);
   if (said.back() == '\n') said.pop_back();
   fail(line + ": " + said);
   return false;

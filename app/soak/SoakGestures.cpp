@@ -219,6 +219,41 @@ Words SoakWalk::deleteObject(Window& w) {
   return {"delete", w.title, ref(w, w.objects.at(pick(ids)))};
 }
 
+Words SoakWalk::designGesture(Window& w) {
+  const WindowHistory& h = w.history;
+  const long r = below(100);
+  if (r < 15 && h.undoable() > 0) return {"undo", w.title};
+  if (r < 22 && h.redoable() > 0) return {"redo", w.title};
+  if (w.mode != "design") return h.undoable() > 0 ? Words{"undo", w.title} : selectObjects(w);
+  if (r < 35) {
+    const std::vector<std::string> palette = desk_.paletteClasses(w.title);
+    return {"draw", w.title, pick(palette), std::to_string(below(9000)), std::to_string(below(7000)),
+            std::to_string(below(3000)), std::to_string(below(1000))};
+  }
+  const auto& top = w.formObject().children;
+  const bool paged = std::any_of(top.begin(), top.end(), [&](ObjId c) { return w.objects.at(c).cls == "Page"; });
+  if (r < 42 && desk_.objectsOnClipboard() && paged) return {"paste", w.title};
+  std::vector<ObjId> sel;
+  for (ObjId id : w.selection)
+    if (w.objects.at(id).cls != "Page") sel.push_back(id);
+  if (sel.empty() || sel.size() != w.selection.size()) return selectObjects(w);
+  // What the developer may not move is not aligned or nudged either.
+  bool movable = true;
+  for (ObjId id : sel) movable = movable && !refused_.count({w.id, id, "position"}) && !refused_.count({w.id, id, "size"});
+  static const std::vector<std::string> ways{"left", "right", "top", "bottom", "hcenter", "vcenter", "width", "height"};
+  if (r < 52 && movable) return {"align", w.title, pick(ways)};
+  if (r < 62 && movable) return {"nudge", w.title, std::to_string(below(601) - 300), std::to_string(below(601) - 300)};
+  if (r < 70) return {"copy", w.title};
+  if (r < 76) return {"cut", w.title};
+  if (r < 84) return {"duplicate", w.title};
+  Object& o = w.objects.at(pick(sel));
+  for (const auto& [p, v] : o.values) {
+    const std::string name = propertyName(p);
+    if (!refused_.count({w.id, o.id, lower(name)}) && chance(40)) return {"reset", w.title, ref(w, o), name};
+  }
+  return selectObjects(w);
+}
+
 Words SoakWalk::selectObjects(Window& w) {
   std::vector<ObjId> ids = desk_.objectOrder(w);
   Words line{"select", w.title};
@@ -232,6 +267,7 @@ Words SoakWalk::subjectGesture() {
   // The tools follow the front window, so that one is worked on most.
   Window& w = chance(70) ? *subj.front() : *pick(subj);
   const long objects = long(desk_.objectOrder(w).size());
+  if (chance(25) && objects <= 80) return designGesture(w);
   const long r = below(100);
   if (r < 25) return objects > 80 ? deleteObject(w) : addObject(w);
   if (r < 45) return setProperty(w);

@@ -46,6 +46,12 @@ class SoakWalk {
   /// Whether each open tool's window must be shown after its next tick, by deliverable.
   std::map<std::string, bool> predict();
   bool checkStep(const std::map<std::string, bool>& shown);
+  /// Keeps each form's state under its history's name for it, and after an undo or a redo
+  /// checks that the form is as it was under that name; false, with the failure recorded,
+  /// when it is not.
+  bool checkHistory(const Words& line);
+  /// Everything of a form that its history keeps, as one text.
+  std::string formState(Window& w);
   /// Whether the tool's window must be shown (true) or hidden (false) after its next tick, by
   /// its polling rules and the desktop as it stands; nullopt when that depends on state the
   /// walk cannot see.
@@ -63,6 +69,8 @@ class SoakWalk {
   Words addObject(Window& w);
   Words setProperty(Window& w);
   Words deleteObject(Window& w);
+  /// The designer's gestures: drawing, the object clipboard, arranging, undo, redo, reset.
+  Words designGesture(Window& w);
   Words selectObjects(Window& w);
   Words subjectGesture();
   Words windowGesture();
@@ -101,6 +109,8 @@ class SoakWalk {
   std::map<std::string, char> tables_;
   /// The properties the walk made the host refuse: a developer's write of them fails too.
   std::set<std::tuple<WinId, ObjId, std::string>> refused_;
+  /// Each form's states by its history's name for them (WindowHistory::state).
+  std::map<WinId, std::map<std::uint64_t, std::string>> states_;
 };
 
 }  // namespace deskside::app

@@ -193,6 +193,7 @@ bool Desktop::redo(const std::string& title) {
 void Desktop::resetProp(const std::string& title, const std::string& obj, const std::string& prop) {
   Window& w = window(title);
   Object& o = object(w, obj);
+  if (props_.refused(w, o, prop)) throw DesktopError("the host refuses every write of " + prop + " on " + o.name);
   if (!props_.unset(w, o, prop))
     throw DesktopError(o.name + " has no " + prop + " of its own: it shows its class default already");
 }

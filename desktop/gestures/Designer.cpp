@@ -70,11 +70,18 @@ long snapped(long v, long grid) { return grid > 0 ? (v + (v >= 0 ? grid / 2 : -g
 }  // namespace
 
 std::vector<std::string> Desktop::paletteClasses(const std::string& title) {
-  const Window& w = window(title);
-  static const std::set<std::string> notDrawn{"Form", "Report", "Script", "Library", "Page", "Record", "List"};
+  window(title);
+  // A class is drawn when the developer places and sizes its objects; the rest (pages,
+  // records, bands, a field's list) the host makes itself.
+  auto placed = [](const ClassDef& c) {
+    const PropDef* at = c.find("Position");
+    const PropDef* size = c.find("Size");
+    return at && size && at->access == Access::ReadWrite && size->access == Access::ReadWrite;
+  };
+  static const std::set<std::string> notDrawn{"Form", "Report", "Script", "Library", "List"};
   std::vector<std::string> out;
   for (const ClassDef& c : model_.classes())
-    if (!notDrawn.count(c.name) && (c.name != "Band" || w.kind == WindowKind::report)) out.push_back(c.name);
+    if (!notDrawn.count(c.name) && placed(c)) out.push_back(c.name);
   return out;
 }
 

@@ -1,6 +1,7 @@
 // The developer's gestures on a window's objects: clicks, typing, the focus, choices, buttons,
 // actions, hovering and menus. Each finds its window and object by what the developer calls
-// them, delivers the events the host would, and ends with every action they posted run.
+// them, delivers the events the host would, and ends with every action they posted run. Each
+// begins a new step of the forms' histories, whoever drives the desktop.
 #include <algorithm>
 
 #include "desktop/Desktop.h"
@@ -68,6 +69,7 @@ Object& Desktop::object(Window& w, const std::string& ref) {
 }
 
 void Desktop::click(const std::string& title, const std::string& obj, long line, bool ctrl, bool shift) {
+  endGesture();
   Window& w = window(title);
   Object& o = object(w, obj);
   const WinId wid = w.id;
@@ -97,6 +99,7 @@ void Desktop::doubleClick(const std::string& title, const std::string& obj, long
 }
 
 void Desktop::rightClick(const std::string& title, const std::string& obj, bool ctrl, bool shift) {
+  endGesture();
   Window& w = window(title);
   const WinId wid = w.id;
   const ObjId oid = object(w, obj).id;
@@ -106,6 +109,7 @@ void Desktop::rightClick(const std::string& title, const std::string& obj, bool 
 }
 
 void Desktop::action(const std::string& title, const std::string& obj, const std::string& name) {
+  endGesture();
   const auto id = actionByName(name);
   if (!id) throw DesktopError("there is no host action \"" + name + "\"");
   Window& w = window(title);
@@ -117,6 +121,7 @@ void Desktop::action(const std::string& title, const std::string& obj, const std
 }
 
 void Desktop::type(const std::string& title, const std::string& obj, const std::string& text) {
+  endGesture();
   Window& w = window(title);
   const WinId wid = w.id;
   const ObjId oid = object(w, obj).id;
@@ -134,6 +139,7 @@ void Desktop::type(const std::string& title, const std::string& obj, const std::
 }
 
 void Desktop::focus(const std::string& title, const std::string& obj) {
+  endGesture();
   Window& w = window(title);
   const WinId wid = w.id;
   const ObjId oid = object(w, obj).id;
@@ -147,6 +153,7 @@ void Desktop::focus(const std::string& title, const std::string& obj) {
 }
 
 void Desktop::choose(const std::string& title, const std::string& obj, const std::string& value) {
+  endGesture();
   Window& w = window(title);
   Object& o = object(w, obj);
   const WinId wid = w.id;
@@ -167,6 +174,7 @@ void Desktop::choose(const std::string& title, const std::string& obj, const std
 }
 
 void Desktop::press(const std::string& title, const std::string& obj) {
+  endGesture();
   Window& w = window(title);
   dispatch(w, object(w, obj).id, EventKind::pushButton);
   settle();
@@ -185,6 +193,7 @@ void Desktop::hover(const std::string& title, const std::string& obj) {
 }
 
 void Desktop::menu(const std::string& title, int n) {
+  endGesture();
   Window& w = window(title);
   dispatch(w, w.formObj, EventKind::menuAction, [n](Event& e) { e.setId(UserMenu + n); });
   settle();

@@ -10,8 +10,9 @@ namespace deskside {
 namespace {
 using namespace history;
 
+/// What a value holds on the heap beyond its own bytes (a long text's characters).
 std::size_t valueBytes(const std::optional<Value>& v) {
-  std::size_t n = sizeof(v);
+  std::size_t n = 0;
   if (v)
     if (const auto* s = std::get_if<std::string>(&*v); s && s->capacity() > 15) n += s->capacity();
   return n;
@@ -40,18 +41,16 @@ std::size_t editBytes(const Edit& e) {
 
 // ---------------------------------------------------------------- one window's steps
 
-bool WindowHistory::record(const Window&, Edit e, long counter) {
+bool WindowHistory::record(Edit e) {
   const bool first = open_.edits.empty();
-  if (first) open_.counterBefore = counter;
   open_.bytes += editBytes(e);
   open_.edits.push_back(std::move(e));
   return first;
 }
 
-void WindowHistory::seal(long counter) {
+void WindowHistory::seal() {
   if (open_.edits.empty()) return;
   open_.id = nextId_++;
-  open_.counterAfter = counter;
   open_.edits.shrink_to_fit();
   bytes_ += open_.bytes;
   undo_.push_back(std::move(open_));
@@ -75,6 +74,13 @@ void WindowHistory::trim() {
 
 void WindowHistory::markSaved() { saved_ = state(); }
 
+std::size_t WindowHistory::edits() const {
+  std::size_t n = 0;
+  for (const auto* steps : {&undo_, &redo_})
+    for (const Step& s : *steps) n += s.edits.size();
+  return n;
+}
+
 void WindowHistory::clear() {
   undo_.clear();
   redo_.clear();
@@ -92,9 +98,7 @@ bool HistoryRecorder::watches(const Window& w) const {
 }
 
 void HistoryRecorder::record(Window& w, Edit e) {
-  long counter = w.counter;
-  if (const auto* o = std::get_if<ObjectsEdit>(&e); o && o->added) counter = o->tree->objects.front().id - 1;
-  if (w.history.record(w, std::move(e), counter) && std::find(open_.begin(), open_.end(), w.id) == open_.end())
+  if (w.history.record(std::move(e)) && std::find(open_.begin(), open_.end(), w.id) == open_.end())
     open_.push_back(w.id);
 }
 
@@ -131,7 +135,7 @@ void HistoryRecorder::dataModelChanged(Window& w, const std::vector<std::string>
 
 void HistoryRecorder::seal(WindowList& windows) {
   for (WinId id : open_)
-    if (Window* w = windows.find(id)) w->history.seal(w->counter);
+    if (Window* w = windows.find(id)) w->history.seal();
   open_.clear();
 }
 

@@ -61,7 +61,6 @@ std::shared_ptr<const Subtree> subtreeOf(Window& w, Object& top);
 struct Step {
   std::uint64_t id = 0;
   std::vector<Edit> edits;
-  long counterBefore = 0, counterAfter = 0;
   std::size_t bytes = 0;
 };
 
@@ -70,7 +69,7 @@ struct Step {
 class WindowHistory {
  public:
   static constexpr std::size_t kMaxSteps = 1000;
-  static constexpr std::size_t kMaxBytes = std::size_t(512) << 20;
+  static constexpr std::size_t kMaxBytes = std::size_t(256) << 20;
 
   std::size_t undoable() const { return undo_.size() + (open_.edits.empty() ? 0 : 1); }
   std::size_t redoable() const { return redo_.size(); }
@@ -81,16 +80,20 @@ class WindowHistory {
   void clear();
   /// Bytes the kept steps hold, about.
   std::size_t bytes() const { return bytes_; }
+  /// The edits (a value written, objects added or deleted, a data model) the kept steps hold.
+  std::size_t edits() const;
+  /// Names the form's state as the history has it: the same after an undo as before the
+  /// step it took back (the open step not counted).
+  std::uint64_t state() const { return undo_.empty() ? base_ : undo_.back().id; }
 
-  /// Adds an edit to the open step; false when the step was empty until now.
-  bool record(const Window& w, history::Edit e, long counter);
-  void seal(long counter);
+  /// Adds an edit to the open step; true when the step was empty until now.
+  bool record(history::Edit e);
+  void seal();
   /// Takes the newest step back; false when there is none.
   bool undo(Window& w, Properties& props);
   bool redo(Window& w, Properties& props);
 
  private:
-  std::uint64_t state() const { return undo_.empty() ? base_ : undo_.back().id; }
   void trim();
 
   std::vector<history::Step> undo_, redo_;

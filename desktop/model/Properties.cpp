@@ -68,9 +68,13 @@ Fault Properties::write(Window& w, Object& o, const std::string& name, const Pro
 
 Fault Properties::write(Window& w, Object& o, PropId id, const std::string& name, const PropertyInput& in) {
   ++writes_;
-  // The selection is the developer's view of the form, no change to it.
-  static const PropId select = knownProperty("Select");
-  if (!observer_ || !observer_->watches(w) || id == select) return writeUntold(w, o, id, name, in);
+  // The selection is the developer's view of the form, and a list's lines are what it shows
+  // while it runs: neither is a change to the form.
+  static const PropId select = knownProperty("Select"), value = knownProperty("Value"),
+                      lines[] = {knownProperty("list.count"), knownProperty("list.selection"), knownProperty("list.value")};
+  const bool unkept = id == select || std::find(std::begin(lines), std::end(lines), id) != std::end(lines) ||
+                      (id == value && o.cls == "List");
+  if (!observer_ || !observer_->watches(w) || unkept) return writeUntold(w, o, id, name, in);
   Kept before = kept(w, o, id, name);
   Fault f = writeUntold(w, o, id, name, in);
   if (f || !before.known) return f;

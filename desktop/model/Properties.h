@@ -78,6 +78,8 @@ class Properties {
 
   /// Makes the host refuse (or take again) every write of the property on the object.
   void refuse(WinId w, ObjId o, const std::string& name, bool on);
+  /// Whether the host refuses every write of the property on the object.
+  bool refused(const Window& w, const Object& o, const std::string& name) const;
 
   /// Counts a display update when the window is a tool's.
   void updated(Window& w) const;
@@ -104,7 +106,6 @@ class Properties {
   Kept kept(Window& w, Object& o, PropId id, const std::string& name);
   std::optional<PropertyFault> storeInput(Window& w, Object& o, const PropDef& def, const std::string& name,
                                           const PropertyInput& in);
-  bool refused(const Window& w, const Object& o, const std::string& name) const;
 
   const Model& model_;
   int version_;

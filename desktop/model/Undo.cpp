@@ -1,6 +1,8 @@
 // Taking a window's steps back and doing them again: each edit of a step put back in the
 // reverse order it was made, or made again in its own order, through Properties::restore for
-// values, so that no change is told to the history as a new one.
+// values, so that no change is told to the history as a new one. The window's counter is left
+// as it is: an object taken away by undo keeps its number, so no later object takes it and
+// nothing that refers to the object by number (a tool's handle, a refusal) meets another.
 #include <algorithm>
 
 #include "desktop/model/History.h"
@@ -46,24 +48,22 @@ void apply(Window& w, Properties& props, const Edit& e, bool forward) {
 }  // namespace
 
 bool WindowHistory::undo(Window& w, Properties& props) {
-  seal(w.counter);
+  seal();
   if (undo_.empty()) return false;
   Step s = std::move(undo_.back());
   undo_.pop_back();
   for (auto it = s.edits.rbegin(); it != s.edits.rend(); ++it) apply(w, props, *it, false);
-  w.counter = s.counterBefore;
   props.updated(w);
   redo_.push_back(std::move(s));
   return true;
 }
 
 bool WindowHistory::redo(Window& w, Properties& props) {
-  seal(w.counter);
+  seal();
   if (redo_.empty()) return false;
   Step s = std::move(redo_.back());
   redo_.pop_back();
   for (const Edit& e : s.edits) apply(w, props, e, true);
-  w.counter = s.counterAfter;
   props.updated(w);
   undo_.push_back(std::move(s));
   return true;

@@ -114,15 +114,16 @@ TEST_F(DesktopTest, UndoPutsBackEachKindOfChangeAndRedoMakesItAgain) {
   EXPECT_FALSE(desk.redo("Orders"));
 }
 
-// Undoing an added object puts the window's counter back, so the next object takes the same
-// number; a new change after an undo leaves nothing to redo.
-TEST_F(DesktopTest, UndoOfAnAddGivesItsNumberBack) {
+// An object taken away by undo keeps its number: the next object takes a new one, so nothing
+// that refers to the old object by number meets the new one; a new change after an undo
+// leaves nothing to redo.
+TEST_F(DesktopTest, UndoOfAnAddKeepsItsNumberFromOthers) {
   desk.openDocument("form", "Orders");
   desk.addObject("Orders", "Field", "", "", {{"Color", "Red"}});
   desk.endGesture();
   ASSERT_TRUE(desk.undo("Orders"));
   EXPECT_EQ(desk.window("Orders").objects.size(), 2u);
-  EXPECT_EQ(desk.addObject("Orders", "Box", "", "", {}), ObjId{3});
+  EXPECT_EQ(desk.addObject("Orders", "Box", "", "", {}), ObjId{4});
   desk.endGesture();
   EXPECT_EQ(desk.window("Orders").history.redoable(), 0u);
 }
