@@ -50,8 +50,11 @@ async function toFront(title) {
   await d.page.waitForSelector(`.win.front[data-title="${title}"], .win.front[data-deliverable="${title}"]`);
 }
 
-/** Selects these objects of the Orders form, and no other, in design. */
+/** Selects these objects of the Orders form, and no other, in design. Orders comes to the
+ * front first: the inspector follows the front form, and the test before may have left
+ * another one there (which form the inspector last saw would then be a matter of timing). */
 async function selectOnOrders(...names) {
+  await toFront('Orders');
   const orders = windowOf(await state(d.server), 'Orders');
   await gesture(d.server, { op: 'select', title: 'Orders', objs: names.map((n) => objectOf(orders, n).full) });
   await waitForState(d.server, (s) => windowOf(s, 'Orders').selection.length === names.length);
