@@ -3,7 +3,7 @@
 // at the host's point sizes, so a label the host shows whole is shown whole here.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openDesktop, acknowledgeBoxes, waitForState, windowOf, objectOf, state, gesture } from './harness.mjs';
+import { openDesktop, acknowledgeBoxes, waitForState, windowOf, objectOf, state, gesture, docPicture } from './harness.mjs';
 import { unfitTexts } from './fit.mjs';
 
 const TOOLS = ['INSP1024', 'INSP800', 'INSP640', 'BIND800', 'SHRINKLE', 'LOOKOUT640', 'POSIMARK'];
@@ -25,6 +25,7 @@ test('every text of every tool window fits its box', async () => {
     // Measured in front, so that nothing of another window lies over it.
     await toFront(name);
     bad.push(...(await unfitTexts(page, name)));
+    await docPicture(page, `tool-${name}`, tool(name));
   }
   for (const title of ['Orders', 'Invoice']) {
     await toFront(title);

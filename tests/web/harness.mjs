@@ -190,3 +190,15 @@ export async function openDesktopShown(tools) {
   await waitForState(d.server, (s) => tools.every((t) => windowOf(s, t) && windowOf(s, t).visible));
   return d;
 }
+
+/**
+ * A picture for the docs: with DESKSIDE_DOC_PICTURES set to a directory (scripts/doc-pictures
+ * sets it to docs/pictures), the element is photographed there as NAME.png at the moment the
+ * test has brought it up, so the docs show what the tests see. Otherwise it does nothing.
+ */
+export async function docPicture(page, name, selector) {
+  const dir = process.env.DESKSIDE_DOC_PICTURES;
+  if (!dir) return;
+  await page.waitForTimeout(300);  // let the newest snapshot be drawn
+  await page.locator(selector).first().screenshot({ path: join(dir, `${name}.png`) });
+}

@@ -5,7 +5,7 @@
 // finds a name as it is typed; the object tree selects on the form.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openDesktopShown, waitForState, windowOf, objectOf, state, gesture } from './harness.mjs';
+import { openDesktopShown, waitForState, windowOf, objectOf, state, gesture, docPicture } from './harness.mjs';
 
 let d;
 before(async () => { d = await openDesktopShown(['INSP1024']); });
@@ -44,6 +44,7 @@ async function openOptions() {
   await toFront('INSP1024');
   await d.page.click(`${tool('INSP1024')} .obj[data-name="currentObject#TEXT"]`, { button: 'right' });
   await d.page.waitForSelector('#dialog[data-kind="control"]');
+  await docPicture(d.page, 'picker-options', '#dialog');
 }
 
 test('the options form refuses a polling interval the inspector would not take', async () => {
@@ -74,6 +75,7 @@ test('a colour from the palette and one typed as hex reach the object through Sa
   await selectOrderNo();
   await rightClickLine('Color');
   await page.waitForSelector('#dialog[data-kind="colors"]');
+  await docPicture(d.page, 'picker-colour-mixer', '#dialog');
   assert.deepEqual(await page.$$eval('#dialog .colour .caption', (es) => es.map((e) => e.textContent)), ['Object', 'Frame', 'Pattern']);
   await page.click('#dialog .colour[data-slot="1"] .swatch');
   await page.click('#dialog .palette [data-colour="Red"]');
@@ -113,6 +115,7 @@ test('the font dialog\'s choices reach the object, and its Cancel keeps the font
   await selectOrderNo('INSP800');
   await rightClickLine('Font.Typeface', 'INSP800');
   await page.waitForSelector('#dialog[data-kind="font"]');
+  await docPicture(d.page, 'picker-font', '#dialog');
   const faces = await page.$$eval('#dialog .faces option', (os) => os.map((o) => o.value));
   for (const f of ['Arial', 'Courier New', 'MS Sans Serif', 'Times New Roman']) assert.ok(faces.includes(f), f);
   await page.selectOption('#dialog .faces', 'Times New Roman');
@@ -149,6 +152,7 @@ test('the pick-one list finds a name as it is typed and picks it', async () => {
   await page.waitForSelector(`${tool('INSP1024')} .obj[data-name="currentObject#TEXT"] >> text=/ +Form/`);
   await page.click(`${tool('INSP1024')} .obj[data-name="currentObject#TEXT"]`);
   await page.waitForSelector('#dialog[data-kind="pickone"]');
+  await docPicture(d.page, 'picker-pick-one', '#dialog');
   // The names are full names; what is typed finds the first whose own name begins with it.
   await page.keyboard.type('ship');
   assert.equal(await page.textContent('#dialog .pick.chosen'), '#Page2.header.shipLabel');
@@ -174,6 +178,7 @@ test('the object tree shows the form\'s containers and selects on the form', asy
   await page.click('.objtree .node[data-full="#Page2.title"]', { modifiers: ['Shift'] });
   await waitForState(server, (s) => windowOf(s, 'Orders').selection.join() === '#Page2.header.Customer,#Page2.title');
   await page.waitForSelector('.objtree .node.selected[data-full="#Page2.title"]');
+  await docPicture(page, 'picker-object-tree', '.win[data-title="Object Selecter"]');
   await page.click('.objtree .node[data-full="#Page2.header"] .toggle');
   await page.waitForSelector('.objtree .node[data-full="#Page2.header.Customer"]', { state: 'detached' });
 });
