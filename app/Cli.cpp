@@ -43,6 +43,34 @@ int outputWritten(int status) {
   return status == 0 ? 1 : status;
 }
 
+/// The commands by name, in the order --help lists them: "run, repl, ...".
+std::string commandNames(const CLI::App& app) {
+  std::string names;
+  for (const CLI::App* sub : app.get_subcommands({})) names += (names.empty() ? "" : ", ") + sub->get_name();
+  return names;
+}
+
+/// A word where the command should be that names none: told as such, with the commands there
+/// are, instead of the parser's "A subcommand is required".
+bool unknownCommand(const CLI::App& app, int argc, char** argv) {
+  if (argc < 2 || argv[1][0] == '-') return false;
+  for (const CLI::App* sub : app.get_subcommands({}))
+    if (sub->check_name(argv[1])) return false;
+  std::cerr << "deskside: there is no command \"" << argv[1] << "\"; the commands are " << commandNames(app)
+            << "\nRun deskside --help for more information.\n";
+  return true;
+}
+
+/// A bad command line told with the command it was meant for, so that a script running several
+/// sees which one: "deskside shrink: FILE is required".
+std::string failureText(const CLI::App& app, const CLI::Error& e) {
+  std::string who = "deskside";
+  for (const CLI::App* sub : app.get_subcommands()) who += " " + sub->get_name();
+  if (who == "deskside" && std::string(e.what()) == "A subcommand is required")
+    return "deskside: a command is required, one of " + commandNames(app) + "\nRun deskside --help for more information.\n";
+  return who + ": " + e.what() + "\nRun " + who + " --help for more information.\n";
+}
+
 }  // namespace
 
 int runCli(int argc, char** argv) {
@@ -53,6 +81,9 @@ int runCli(int argc, char** argv) {
                                  addServeCommand, addRenderCommand, addSheetCommand})
     add(app);
   app::oneValuePerUse(app);
+
+  app.failure_message([](const CLI::App* top, const CLI::Error& e) { return failureText(*top, e); });
+  if (unknownCommand(app, argc, argv)) return 2;
 
   app::handleSignals();
   int status = 0;

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "app/setup/CommandOptions.h"
+#include "tests/app/CommandRun.h"
 
 namespace deskside {
 namespace {
@@ -49,6 +50,27 @@ TEST(CommandLine, ARepeatableOptionTakesOneValueEachTime) {
     EXPECT_EQ(p.tools, c.tools) << c.words[0];
     EXPECT_EQ(p.files, c.files) << c.words[0];
   }
+}
+
+// A bad command line names the command it was meant for and where to read more; a word that
+// is no command says so rather than that a command is missing.
+TEST(CommandLine, AMistakeNamesItsCommand) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  };
+  const Case cases[] = {
+      {{"frob", "x.json"}, "deskside: there is no command \"frob\"; the commands are run, repl, soak,"},
+      {{}, "deskside: a command is required, one of run, repl,"},
+      {{"shrink"}, "deskside shrink: FILE is required\nRun deskside shrink --help"},
+      {{"render", "a.json", "-o", "a.svg", "--bogus"}, "deskside render: The following argument was not expected: --bogus"},
+  };
+  for (const Case& c : cases) {
+    auto [status, text] = testing::deskside(c.args);
+    EXPECT_EQ(status, 2) << c.said;
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
+  }
+  EXPECT_EQ(testing::deskside({"shrink", "--help"}).first, 0);
 }
 
 }  // namespace
