@@ -19,6 +19,10 @@
 // Peak RSS of `deskside shrink --factor 0.78125` on a form of 100,000 objects written by
 // bench/big_form.py: 717 MB before, 351 MB after.
 //
+// Lazarus form files (BM_SaveNewLfmFile, BM_LoadAndSaveLfmFile) grow in proportion too: a
+// name check and a block lookup that each read the whole document once made 100,000 objects
+// take 201 s to convert and 47 s to rescale (4.6 s and 5.8 s since, as whole commands).
+//
 // Loading and saving each stand beside a floor measured in the same run: a load against the
 // same file read by the same JSON parser with nothing made of it ("vs_parse"), a save against
 // writing the same bytes, made already, the same atomic way ("vs_write"). Since both go one
@@ -216,10 +220,61 @@ void BM_EnumObjectNames(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 
+/// A Lazarus form file of the same form, written once from the JSON one (every block new).
+fs::path lfmFile(long n) {
+  Desktop& desk = fixture().desk();
+  const fs::path& json = fixture().file(n);
+  fs::path f = json.parent_path() / ("Scale" + std::to_string(n) + ".lfm");
+  if (!fs::exists(f)) {
+    const WinId id = loadFormFile(desk, json);
+    saveFormFile(desk, id, f);
+    desk.closeWindow(id);
+  }
+  return f;
+}
+
+/// Writing a form as a Lazarus form file it did not come from: every block made, each given a
+/// name no other block has.
+void BM_SaveNewLfmFile(benchmark::State& state) {
+  const long n = state.range(0);
+  Desktop& desk = fixture().desk();
+  const fs::path& json = fixture().file(n);
+  const fs::path out = json.parent_path() / "new.lfm";
+  for (auto _ : state) {
+    state.PauseTiming();
+    const WinId id = loadFormFile(desk, json);
+    state.ResumeTiming();
+    saveFormFile(desk, id, out);
+    state.PauseTiming();
+    desk.closeWindow(id);
+    fs::remove(out);
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+}
+
+/// Loading a Lazarus form file and writing it back: each block found again where it was.
+void BM_LoadAndSaveLfmFile(benchmark::State& state) {
+  const long n = state.range(0);
+  Desktop& desk = fixture().desk();
+  const fs::path file = lfmFile(n);
+  const fs::path out = file.parent_path() / "saved.lfm";
+  for (auto _ : state) {
+    const WinId id = loadFormFile(desk, file);
+    saveFormFile(desk, id, out);
+    state.PauseTiming();
+    desk.closeWindow(id);
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(n);
+}
+
 BENCHMARK(BM_LoadFormFile)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveFormFile)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectAll)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EnumObjectNames)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveNewLfmFile)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndSaveLfmFile)->RangeMultiplier(10)->Range(1000, 100000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace deskside

@@ -4,6 +4,10 @@
 
 namespace deskside::lfm {
 
+namespace {
+std::string keyOf(const std::string& object, const std::string& property) { return object + '\0' + property; }
+}  // namespace
+
 std::string labelOf(const Object& o) { return o.name.empty() ? o.cls : o.name; }
 
 void ChangeLog::put(PropertyList& list, const Object& owner, std::string_view prop, Value v, std::string note,
@@ -17,35 +21,44 @@ void ChangeLog::put(PropertyList& list, const Object& owner, std::string_view pr
   const long line = old && old->line ? old->line : owner.line;
   list.set(prop, std::move(v));
   // A property changed twice in one writing (a font taken over, then changed) is one change.
-  for (auto c = changes_.begin(); c != changes_.end(); ++c)
-    if (c->object == object && c->property == property) {
-      if (c->before == after) {
-        changes_.erase(c);
-        return;
-      }
-      c->after = after;
-      c->note = std::move(note);
+  if (auto same = byKey_.find(keyOf(object, property)); same != byKey_.end() && !same->second.empty()) {
+    const size_t first = same->second.front();
+    Change& c = changes_[first];
+    if (c.before == after) {
+      dropped_[first] = true;
+      same->second.erase(same->second.begin());
       return;
     }
-  Change c;
-  c.object = object;
-  c.line = line;
-  c.property = property;
-  c.before = before;
-  c.after = after;
-  c.note = std::move(note);
+    c.after = after;
+    c.note = std::move(note);
+    return;
+  }
+  add({object, line, property, before, after, std::move(note)});
+}
+
+void ChangeLog::add(Change c) {
+  byKey_[keyOf(c.object, c.property)].push_back(changes_.size());
   changes_.push_back(std::move(c));
+  dropped_.push_back(false);
+}
+
+std::vector<Change> ChangeLog::changes() const {
+  std::vector<Change> live;
+  live.reserve(changes_.size());
+  for (size_t i = 0; i < changes_.size(); ++i)
+    if (!dropped_[i]) live.push_back(changes_[i]);
+  return live;
 }
 
 void ChangeLog::remove(Object& o, std::string_view prop) {
   const Property* old = o.find(prop);
   if (!old) return;
-  changes_.push_back({labelOf(o), old->line, old->name, renderValue(old->value, "", " "), "", ""});
+  add({labelOf(o), old->line, old->name, renderValue(old->value, "", " "), "", ""});
   o.remove(prop);
 }
 
 void ChangeLog::note(const Object& owner, std::string what, std::string before, std::string after) {
-  changes_.push_back({labelOf(owner), owner.line, std::move(what), std::move(before), std::move(after), ""});
+  add({labelOf(owner), owner.line, std::move(what), std::move(before), std::move(after), ""});
 }
 
 }  // namespace deskside::lfm

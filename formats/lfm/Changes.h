@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/lfm/Document.h"
@@ -29,10 +30,18 @@ class ChangeLog {
   /// Notes a change made otherwise (a block added, removed or renamed).
   void note(const Object& owner, std::string what, std::string before, std::string after);
 
-  const std::vector<Change>& changes() const { return changes_; }
+  /// Every change noted, in the order they were first made.
+  std::vector<Change> changes() const;
 
  private:
+  void add(Change c);
+
   std::vector<Change> changes_;
+  /// Which of changes_ were taken back (a value changed and changed back again).
+  std::vector<bool> dropped_;
+  /// The live changes of each object and property, by "object\0property", oldest first: a
+  /// form of 100,000 objects makes a million changes, too many to look through for each.
+  std::unordered_map<std::string, std::vector<size_t>> byKey_;
 };
 
 /// "Button1", or the class of a block written without a name.

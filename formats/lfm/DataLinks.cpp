@@ -1,5 +1,7 @@
 #include "formats/lfm/DataLinks.h"
 
+#include <algorithm>
+
 #include "formats/lfm/MappingTable.h"
 
 namespace deskside::lfm {
@@ -72,22 +74,59 @@ std::vector<std::string> DataLinks::tables() const {
   return out;
 }
 
+void DataSourcesMade::knowNames(const Object& o) {
+  for (const Object& c : o.children) {
+    if (c.removed) continue;
+    if (!c.name.empty()) ++names_[foldedName(c.name)];
+    knowNames(c);
+  }
+}
+
+void DataSourcesMade::namesChanged() {
+  names_.clear();
+  found_.clear();
+  nextNumber_.clear();
+  namesKnown_ = false;
+}
+
+void DataSourcesMade::renamed(const std::string& from, const std::string& to) {
+  found_.clear();  // the block renamed may be one of them
+  if (!namesKnown_) return;
+  if (auto was = names_.find(foldedName(from)); was != names_.end() && --was->second == 0) {
+    names_.erase(was);
+    nextNumber_.clear();  // a name is free again, perhaps below a stem's number
+  }
+  ++names_[foldedName(to)];
+}
+
 bool DataSourcesMade::taken(const std::string& name) const {
-  if (sameName(doc_.root.name, name) || doc_.root.findObject(name)) return true;
+  if (sameName(doc_.root.name, name) || names_.count(foldedName(name))) return true;
   for (const Planned& p : planned_)
     if (sameName(p.source, name) || sameName(p.dataSet, name)) return true;
   return false;
 }
 
-std::string DataSourcesMade::unusedName(const std::string& stem, bool bareFirst) const {
-  if (bareFirst && !taken(stem)) return stem;
-  for (int n = 1;; ++n)
-    if (!taken(stem + std::to_string(n))) return stem + std::to_string(n);
+std::string DataSourcesMade::unusedName(const std::string& stem, bool bareFirst) {
+  if (!namesKnown_) {
+    knowNames(doc_.root);
+    namesKnown_ = true;
+  }
+  std::string name = stem;
+  if (!bareFirst || taken(stem)) {
+    int& n = nextNumber_[foldedName(stem)];
+    for (n = std::max(n, 1); taken(stem + std::to_string(n)); ++n) {
+    }
+    name = stem + std::to_string(n);
+  }
+  // Whoever asked gives the name to a block now or plans one under it: taken from here on.
+  ++names_[foldedName(name)];
+  return name;
 }
 
 std::string DataSourcesMade::sourceFor(const std::string& table) {
   for (const Planned& p : planned_)
     if (p.table == table) return p.source;
+  if (auto f = found_.find(table); f != found_.end()) return f->second;
   const Object* withTable = nullptr;
   const Object* anySet = nullptr;
   std::string source;
@@ -99,7 +138,7 @@ std::string DataSourcesMade::sourceFor(const std::string& table) {
     anySet = anySet ? anySet : dataSet;
     if (tableOfSet(*dataSet) == table) source = o.name;
   });
-  if (!source.empty()) return source;
+  if (!source.empty()) return found_[table] = source;
   eachObject(doc_.root, [&](const Object& o) {
     if (!withTable && tableOfSet(o) == table) withTable = &o;
   });

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "formats/lfm/Document.h"
@@ -40,7 +41,12 @@ class DataSourcesMade {
   std::vector<std::string> make();
   /// A component name neither the file nor a block to be made has: stem itself when bareFirst
   /// and it is free, else stem1, stem2...
-  std::string unusedName(const std::string& stem, bool bareFirst) const;
+  std::string unusedName(const std::string& stem, bool bareFirst);
+  /// The document's names changed other than by a name given out here (a block renamed or
+  /// removed), so the names known are read again.
+  void namesChanged();
+  /// A block of the document is renamed.
+  void renamed(const std::string& from, const std::string& to);
 
  private:
   struct Planned {
@@ -49,8 +55,20 @@ class DataSourcesMade {
   };
   bool taken(const std::string& name) const;
 
+  void knowNames(const Object& o);
+
   Document& doc_;
   std::vector<Planned> planned_;
+  // The names the document holds (folded), counted, read once: a form of 100,000 components
+  // asks for a name for each of them, too often to look through the whole document each time.
+  std::unordered_map<std::string, int> names_;
+  bool namesKnown_ = false;
+  // For each stem, the number below which every stem+number is taken: names are only added
+  // between two namesChanged(), so those stay taken.
+  std::unordered_map<std::string, int> nextNumber_;
+  // The data sources found in the document for a table, so that each of many fields bound to
+  // it does not look for it again.
+  std::unordered_map<std::string, std::string> found_;
 };
 
 

@@ -24,6 +24,12 @@ bool sameName(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string foldedName(std::string_view name) {
+  std::string f(name);
+  for (char& c : f) c = fold(c);
+  return f;
+}
+
 Value Value::ofInteger(std::int64_t v) {
   Value r;
   r.kind = ValueKind::integer;

@@ -135,5 +135,7 @@ Document newDocument(std::string file, std::string name, std::string cls);
 
 /// Whether two Pascal names are the same whatever their case (ASCII, as Pascal names are).
 bool sameName(std::string_view a, std::string_view b);
+/// The name as sameName compares it, for looking names up in a table.
+std::string foldedName(std::string_view name);
 
 }  // namespace deskside::lfm

@@ -2,6 +2,7 @@
 #include <charconv>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 #include "formats/lfm/DataLinks.h"
 #include "formats/lfm/Fonts.h"
@@ -85,6 +86,7 @@ class FromHost {
     followClientSize(*nowPage, *wasPage);
     children(nowPage->children, out_.root, fontBlock(out_.root, nullptr));
     removeUnseen(out_.root);
+    sources_.namesChanged();
     dataModel();
     for (const std::string& name : sources_.make()) log_.note(*out_.root.findObject(name), "object", "", "added");
     return {std::move(out_), log_.changes()};
@@ -142,10 +144,20 @@ class FromHost {
 
   void children(const std::vector<HostObject>& list, Object& parent, const Object* parentFont) {
     std::vector<const HostObject*> fresh;
+    // The blocks of this container by id: an object is almost always where it was, and looking
+    // each one up in the whole document made a form of many objects take minutes. Nothing is
+    // added to this container before the loop ends, so the pointers hold.
+    std::unordered_map<int, Object*> here;
+    for (Object& c : parent.children)
+      if (!c.removed) here.emplace(c.id, &c);
     for (const HostObject& h : list) {
       if (hostOnly(h)) continue;
       auto was = was_by_id_.find(h.origin);
-      Object* o = h.origin && was != was_by_id_.end() ? out_.root.byId(h.origin) : nullptr;
+      Object* o = nullptr;
+      if (h.origin && was != was_by_id_.end()) {
+        auto mine = here.find(h.origin);
+        o = mine != here.end() ? mine->second : out_.root.byId(h.origin);
+      }
       if (!o) {
         fresh.push_back(&h);
         continue;
@@ -162,6 +174,7 @@ class FromHost {
   void update(Object& o, const HostObject& h, const HostObject& was, const Object* parentFont) {
     if (const std::string name = pascalName(h.name); !name.empty() && h.name == name && !sameName(name, o.name)) {
       log_.note(o, "name", o.name, name);
+      sources_.renamed(o.name, name);
       o.rename(name);
     }
     const Kind k = kindOf(o);
