@@ -227,7 +227,10 @@ PrivateDirs::PrivateDirs(const fs::path& propSource, const std::optional<fs::pat
     root_ = dir;
     kept_ = true;
   } else {
-    std::string tmpl = (fs::temp_directory_path() / "deskside-XXXXXX").string();
+    // Named for this process, so that the next run removes it should this one be killed
+    // before it can.
+    removeOrphans(fs::temp_directory_path(), "deskside-");
+    std::string tmpl = (fs::temp_directory_path() / ("deskside-" + std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(tmpl.data())) throw SetupError("no private directory can be made in " + fs::temp_directory_path().string());
     root_ = tmpl;
     leftover_ = holdLeftover(root_.string(), true);

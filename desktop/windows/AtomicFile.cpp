@@ -1,8 +1,6 @@
 #include "desktop/windows/AtomicFile.h"
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,30 +27,6 @@ void checkRegular(const fs::path& target) {
   throw SaveRefused(notRegularFile(st.st_mode) + ": nothing was written; name a file to write");
 }
 
-/// The process that made a temporary file of ours, from its name; 0 when the name tells none.
-pid_t makerOf(const std::string& name, const std::string& prefix) {
-  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
-  const char* digits = name.c_str() + prefix.size();
-  char* end = nullptr;
-  const long pid = std::strtol(digits, &end, 10);
-  return end != digits && *end == '-' && pid > 0 ? pid_t(pid) : 0;
-}
-
-/// Removes the temporary files of earlier saves of this target whose process has gone (one
-/// killed before it could clean up). A process still running, or another user's, keeps its own.
-void removeStaleTemporaries(const fs::path& target) {
-  const fs::path dir = directoryOf(target);
-  const std::string prefix = temporaryPrefix(target);
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return;
-  while (const dirent* e = ::readdir(d)) {
-    const pid_t maker = makerOf(e->d_name, prefix);
-    if (maker == 0 || maker == ::getpid()) continue;
-    if (::kill(maker, 0) != 0 && errno == ESRCH) ::unlinkat(::dirfd(d), e->d_name, 0);
-  }
-  ::closedir(d);
-}
-
 }  // namespace
 
 AtomicFile::AtomicFile(fs::path target, SaveGuard guard) : guard_(guard) {
@@ -67,7 +41,9 @@ AtomicFile::AtomicFile(fs::path target, SaveGuard guard) : guard_(guard) {
   target_ = followLinks(target);
   checkRegular(target_);
   checkUnchanged();
-  removeStaleTemporaries(target_);
+  // The temporaries of earlier saves of this file whose process was killed before it could
+  // remove them.
+  removeOrphans(directoryOf(target_), temporaryPrefix(target_));
   temp_ = (directoryOf(target_) / (temporaryPrefix(target_) + std::to_string(::getpid()) + "-XXXXXX")).string();
   fd_ = ::mkostemp(temp_.data(), O_CLOEXEC);
   if (fd_ < 0) throw std::system_error(errno, std::generic_category());

@@ -6,8 +6,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 namespace deskside {
 
@@ -99,6 +104,28 @@ void removeLeftovers() noexcept {
       ::close(fd);
     }
     ::rmdir(s.path);
+  }
+}
+
+namespace {
+
+/// The process that made an entry of ours, from its name; 0 when the name tells none.
+pid_t makerOf(const std::string& name, const std::string& prefix) {
+  if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+  const char* digits = name.c_str() + prefix.size();
+  char* end = nullptr;
+  const long pid = std::strtol(digits, &end, 10);
+  return end != digits && *end == '-' && pid > 0 ? pid_t(pid) : 0;
+}
+
+}  // namespace
+
+void removeOrphans(const std::filesystem::path& dir, const std::string& prefix) {
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+    const pid_t maker = makerOf(e.path().filename().string(), prefix);
+    if (maker == 0 || maker == ::getpid()) continue;
+    if (::kill(maker, 0) != 0 && errno == ESRCH) std::filesystem::remove_all(e.path(), ec);
   }
 }
 

@@ -2,6 +2,7 @@
 // handler for SIGINT or SIGTERM calls removeLeftovers() before the program dies of the signal;
 // everything here that it uses is safe to call from a signal handler.
 #pragma once
+#include <filesystem>
 #include <string>
 
 namespace deskside {
@@ -13,5 +14,10 @@ int holdLeftover(const std::string& path, bool directory);
 void releaseLeftover(int ticket);
 /// Removes every held path. Safe in a signal handler.
 void removeLeftovers() noexcept;
+
+/// Removes what a run killed before it could clean up (kill -9) left in dir: the entries named
+/// prefix, a process id, "-" and more, whose process has gone, files or directories with all
+/// they hold. Our own, a running process's and another user's stay.
+void removeOrphans(const std::filesystem::path& dir, const std::string& prefix);
 
 }  // namespace deskside

@@ -16,6 +16,7 @@
 #include "app/setup/RunEnvironment.h"
 #include "desktop/windows/AtomicFile.h"
 #include "tests/support/DesktopFixture.h"
+#include "tests/support/Processes.h"
 
 namespace deskside {
 namespace {
@@ -105,6 +106,25 @@ TEST_F(SignalsTest, AFileGrownPastTheSizeLimitIsAnOrdinaryWriteError) {
   });
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_TRUE(leftNothing());
+}
+
+// A kill -9 leaves a private directory no handler could remove: the next run's removes it,
+// while a run still going keeps its own.
+TEST_F(SignalsTest, APrivateDirectoryOfAKilledRunGoesAtTheNextRun) {
+  const fs::path killed = tmp() / ("deskside-" + std::to_string(testing::deadProcess()) + "-Ab12Cd");
+  const fs::path running = tmp() / ("deskside-" + std::to_string(::getppid()) + "-Ef34Gh");
+  const fs::path notOurs = tmp() / "deskside-notes";
+  for (const fs::path& p : {killed, running, notOurs}) fs::create_directories(p / "PROP");
+  const int status = inChild([&] {
+    privateTmp();
+    app::PrivateDirs dirs(prop(), std::nullopt, "work");
+    const std::string name = dirs.root().filename().string();
+    return name.rfind("deskside-" + std::to_string(::getpid()) + "-", 0) == 0 ? 0 : 7;
+  });
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_FALSE(fs::exists(killed));
+  EXPECT_TRUE(fs::exists(running));
+  EXPECT_TRUE(fs::exists(notOurs));
 }
 
 }  // namespace
