@@ -26,7 +26,7 @@
     /** The snapshot's window drawn as the element w (a .win). */
     windowOf: (w) => page.snap && page.snap.desk.windows.find((x) => String(x.id) === w.dataset.id),
     /** The snapshot's object of win drawn as the element o (an .obj). */
-    objectOf: (win, o) => win && win.objects.find((x) => String(x.id) === o.dataset.id),
+    objectOf: (win, o) => win && Shown.object(win, Number(o.dataset.id)),
     /** Draws the windows again, after the page changed its snapshot ahead of the server. */
     redraw: () => Draw.render(page.snap.desk, page.desk, drawing),
   };
@@ -93,10 +93,10 @@
   Arrange.wire(page);
   Designer.wire(page);
   Net.connect({
-    snapshot: (s) => {
-      page.snap = s;
-      render();
+    message: (m) => {
+      page.snap = Shown.apply(page.snap, m);
     },
+    frame: render,
     status: setConnection,
     trouble: toast,
   });

@@ -305,7 +305,9 @@ const Draw = (() => {
     bar.append(el('span', 'title'), el('span', 'buttons'));
     // The grip in the corner sizes the window (pointer.js); only form and report windows show
     // it, as a tool's window keeps the size its layout has.
-    w.append(bar, el('div', 'client'), el('div', 'grip'));
+    const client = el('div', 'client');
+    followScroll(client);
+    w.append(bar, client, el('div', 'grip'));
     root.appendChild(w);
     return w;
   }
@@ -352,19 +354,53 @@ const Draw = (() => {
     return 2 * (o.depth + 1) + (win.deliverable && o.cls === 'Text' ? 1 : 0);
   }
 
+  // A window of more objects than this keeps elements only for those in and around its
+  // scrolled view: a form of tens of thousands of objects is drawn as a screenful of them.
+  const MANY_OBJECTS = 1000;
+
+  /**
+   * Which objects of a big window get elements: those whose box meets the client area's view
+   * grown by a view's size each way (a scroll of up to a screen finds them drawn), the page,
+   * the selection and the focus. null for a window drawn whole.
+   */
+  function inView(win, client, design) {
+    if (win.objects.length <= MANY_OBJECTS) return null;
+    const w = client.clientWidth || px(win.place[2]), h = client.clientHeight || px(win.place[3]);
+    const x0 = (client.scrollLeft - w) * TWIPS, x1 = (client.scrollLeft + 2 * w) * TWIPS;
+    const y0 = (client.scrollTop - h) * TWIPS, y1 = (client.scrollTop + 2 * h) * TWIPS;
+    const selected = new Set(design ? win.selection : []);
+    return (o) => o.cls === 'Page' || selected.has(o.full) || win.focus === o.full ||
+      (o.box[0] <= x1 && o.box[0] + o.box[2] >= x0 && o.box[1] <= y1 && o.box[1] + o.box[3] >= y0);
+  }
+
+  /** The elements of a client area's objects by id (made on first use, kept on the element). */
+  function elementsOf(client) {
+    if (!client.objs) client.objs = new Map([...client.querySelectorAll(':scope > .obj')].map((e) => [e.dataset.id, e]));
+    return client.objs;
+  }
+
   /** The window's objects, each element kept from the last snapshot or made. */
   function drawObjects(win, client, ctx) {
     const design = isDesign(win);
+    const shown = inView(win, client, design);
+    client.dataset.culled = shown ? '1' : '';
+    client.drawn = { win, ctx };
+    const elements = elementsOf(client);
     const keep = new Set();
+    let prev = null; // in a big window, a new element goes after the one drawn before it
     for (const o of win.objects) {
+      if (shown && !shown(o)) continue;
       const okey = String(o.id);
       keep.add(okey);
-      let e = client.querySelector(`:scope > .obj[data-id="${okey}"]`);
+      let e = elements.get(okey);
       if (!e) {
         e = el('div', 'obj');
         e.dataset.id = okey;
-        client.appendChild(e);
+        if (shown) client.insertBefore(e, prev ? prev.nextSibling : client.firstChild);
+        else client.appendChild(e);
+        elements.set(okey, e);
       }
+      prev = e;
       e.dataset.name = o.name;
       e.dataset.full = o.full;
       e.dataset.cls = o.cls;
@@ -372,7 +408,27 @@ const Draw = (() => {
       e.style.zIndex = String(layer(win, o));
       updateObject(win, o, design, e, ctx);
     }
-    for (const e of [...client.querySelectorAll(':scope > .obj')]) if (!keep.has(e.dataset.id)) e.remove();
+    const a = document.activeElement;
+    for (const [key, e] of elements) {
+      if (keep.has(key)) continue;
+      // A control the developer is typing in stays while it scrolls out of view.
+      if (shown && a && e.contains(a) && win.byId && win.byId.has(Number(key))) continue;
+      e.remove();
+      elements.delete(key);
+    }
+  }
+
+  /** A big window's client area draws what scrolled into view, once a frame. */
+  function followScroll(client) {
+    let frame = 0;
+    client.addEventListener('scroll', () => {
+      if (client.dataset.culled !== '1' || frame) return;
+      frame = requestAnimationFrame(() => {
+        frame = 0;
+        const d = client.drawn;
+        if (d) drawObjects(d.win, client, d.ctx);
+      });
+    }, { passive: true });
   }
 
   /**
@@ -384,7 +440,7 @@ const Draw = (() => {
     client.dataset.focus = win.focus;
     const a = document.activeElement;
     if (!a || !client.contains(a) || (a.dataset.sent !== undefined && a.value !== a.dataset.sent)) return;
-    const target = [...client.querySelectorAll(':scope > .obj')].find((e) => e.dataset.full === win.focus);
+    const target = [...elementsOf(client).values()].find((e) => e.dataset.full === win.focus);
     const c = target && target.querySelector('input, select');
     if (c && c !== a) c.focus({ preventScroll: true });
   }

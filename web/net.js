@@ -54,21 +54,19 @@ const Net = (() => {
   const LAST_RETRY_MS = 8000;
 
   /**
-   * Follows the desktop's snapshot stream: `snapshot` gets the newest snapshot once a frame
-   * (older ones that queued meanwhile are dropped unread), `status` the connection's state as a
-   * text ("live", ...), `trouble` what went wrong with a post.
+   * Follows the desktop's snapshot stream: `message` gets each message as it comes (the whole
+   * snapshot, then its changes, to be applied in order), `frame` is called once a frame after
+   * messages came (the page draws then, so it draws only the newest), `status` the
+   * connection's state as a text ("live", ...), `trouble` what went wrong with a post.
    */
   function connect(handlers) {
     trouble = handlers.trouble;
     const url = '/events' + (token ? `?token=${encodeURIComponent(token)}` : '');
-    let newest = null; // the text of the newest snapshot not drawn yet
     let frame = 0;
     let retry = FIRST_RETRY_MS;
     const draw = () => {
       frame = 0;
-      const text = newest;
-      newest = null;
-      handlers.snapshot(JSON.parse(text));
+      handlers.frame();
     };
     const open = () => {
       const es = new EventSource(url);
@@ -82,8 +80,10 @@ const Net = (() => {
         setTimeout(open, retry);
         retry = Math.min(retry * 2, LAST_RETRY_MS);
       };
+      // A stream that opens again starts with the whole snapshot, so a change is never
+      // applied to a snapshot it was not made from.
       es.onmessage = (e) => {
-        newest = e.data;
+        handlers.message(JSON.parse(e.data));
         if (!frame) frame = requestAnimationFrame(draw);
       };
     };

@@ -187,6 +187,52 @@ Box clientBox(Desktop& desk, Window& w) {
   return b;
 }
 
+namespace {
+
+/// One object as drawn inside its container, drawn already (nullptr for the page).
+DrawnObject drawOne(Desktop& desk, Window& w, const Object& o, const DrawnObject* parent) {
+  DrawnObject d;
+  d.id = o.id;
+  d.name = o.name;
+  d.cls = o.cls;
+  Point pos = pointProp(o, "Position");
+  Point size = pointProp(o, "Size");
+  d.relX = pos.x;
+  d.relY = pos.y;
+  d.box = {pos.x, pos.y, size.x, size.y};
+  d.visible = textProp(o, "Visible") != "False";
+  if (parent) {
+    d.parent = parent->id;
+    d.depth = parent->depth + 1;
+    d.box.x += parent->box.x;
+    d.box.y += parent->box.y;
+    d.visible = d.visible && parent->visible;
+    d.fullName = parent->fullName + "." + o.name;
+  } else {
+    d.fullName = o.name;
+  }
+  if (o.cls == "Page") {
+    Box c = clientBox(desk, w);
+    d.box = {0, 0, c.w, c.h};
+  }
+  styleOf(desk, o, d);
+  d.text = desk.displayedText(w, const_cast<Object&>(o));
+  if (o.cls == "Field" && d.text.empty() && w.mode == "design" && !w.isTool) d.text = designLabel(o);
+  if (o.cls == "Field") {
+    d.fieldKind = fieldKindName(o.kind);
+    d.options = o.options;
+  }
+  if (o.cls == "List") {
+    d.lines = o.items;
+    d.highlight = o.selection;
+    const Object* field = w.find(o.parent);
+    d.dropDownList = field && field->cls == "Field" && field->kind == FieldKind::dropDown;
+  }
+  return d;
+}
+
+}  // namespace
+
 std::vector<DrawnObject> drawWindow(Desktop& desk, Window& w) {
   std::vector<DrawnObject> out;
   const std::vector<ObjId> order = desk.objectOrder(w);
@@ -196,47 +242,38 @@ std::vector<DrawnObject> drawWindow(Desktop& desk, Window& w) {
   std::map<ObjId, std::size_t> index;
   for (ObjId id : order) {
     const Object& o = w.objects.at(id);
-    DrawnObject d;
-    d.id = id;
-    d.name = o.name;
-    d.cls = o.cls;
-    Point pos = pointProp(o, "Position");
-    Point size = pointProp(o, "Size");
-    d.relX = pos.x;
-    d.relY = pos.y;
-    d.box = {pos.x, pos.y, size.x, size.y};
-    d.visible = textProp(o, "Visible") != "False";
     auto parent = index.find(o.parent);
-    if (parent != index.end()) {
-      const DrawnObject& p = out[parent->second];
-      d.parent = p.id;
-      d.depth = p.depth + 1;
-      d.box.x += p.box.x;
-      d.box.y += p.box.y;
-      d.visible = d.visible && p.visible;
-      d.fullName = p.fullName + "." + o.name;
-    } else {
-      d.fullName = o.name;
-    }
-    if (o.cls == "Page") {
-      Box c = clientBox(desk, w);
-      d.box = {0, 0, c.w, c.h};
-    }
-    styleOf(desk, o, d);
-    d.text = desk.displayedText(w, const_cast<Object&>(o));
-    if (o.cls == "Field" && d.text.empty() && w.mode == "design" && !w.isTool) d.text = designLabel(o);
-    if (o.cls == "Field") {
-      d.fieldKind = fieldKindName(o.kind);
-      d.options = o.options;
-    }
-    if (o.cls == "List") {
-      d.lines = o.items;
-      d.highlight = o.selection;
-      const Object* field = w.find(o.parent);
-      d.dropDownList = field && field->cls == "Field" && field->kind == FieldKind::dropDown;
-    }
     index[id] = out.size();
-    out.push_back(std::move(d));
+    out.push_back(drawOne(desk, w, o, parent == index.end() ? nullptr : &out[parent->second]));
+  }
+  return out;
+}
+
+std::vector<DrawnObject> drawSubtree(Desktop& desk, Window& w, ObjId root) {
+  // The containers above the root are drawn first, top down, for its box and visibility.
+  std::vector<const Object*> above;
+  for (const Object* c = w.find(w.objects.at(root).parent); c && c->id != w.formObj; c = w.find(c->parent))
+    above.push_back(c);
+  std::vector<DrawnObject> chain;
+  chain.reserve(above.size());
+  for (auto it = above.rbegin(); it != above.rend(); ++it)
+    chain.push_back(drawOne(desk, w, **it, chain.empty() ? nullptr : &chain.back()));
+  std::vector<DrawnObject> out;
+  out.push_back(drawOne(desk, w, w.objects.at(root), chain.empty() ? nullptr : &chain.back()));
+  // Depth first, children in order, as objectOrder walks: each object's container is the
+  // entry its stack holds.
+  std::vector<std::pair<std::size_t, std::size_t>> stack{{0, 0}};
+  while (!stack.empty()) {
+    auto [at, next] = stack.back();
+    const Object& o = w.objects.at(out[at].id);
+    if (next >= o.children.size()) {
+      stack.pop_back();
+      continue;
+    }
+    ++stack.back().second;
+    const DrawnObject parent = out[at];
+    out.push_back(drawOne(desk, w, w.objects.at(o.children[next]), &parent));
+    stack.emplace_back(out.size() - 1, 0);
   }
   return out;
 }

@@ -57,6 +57,10 @@ struct DrawnObject {
 /// added), without the form object. The page comes first, at depth 0.
 std::vector<DrawnObject> drawWindow(Desktop& desk, Window& w);
 
+/// The object and everything it holds, as drawWindow draws them and in its order, the object
+/// first: what a view of a big window draws again when one object changed.
+std::vector<DrawnObject> drawSubtree(Desktop& desk, Window& w, ObjId root);
+
 /// A host colour (0x00BBGGRR, or the Transparent constant) as CSS: "#rrggbb" or "none".
 std::string cssColor(std::int64_t hostColor);
 

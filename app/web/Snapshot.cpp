@@ -13,6 +13,8 @@ namespace {
 
 json boxJson(const Box& b) { return json::array({b.x, b.y, b.w, b.h}); }
 
+}  // namespace
+
 json objectJson(const DrawnObject& d) {
   json o = {{"id", d.id},         {"name", d.name},       {"full", d.fullName}, {"cls", d.cls},
             {"parent", d.parent}, {"depth", d.depth},     {"box", boxJson(d.box)},
@@ -35,6 +37,8 @@ json objectJson(const DrawnObject& d) {
   return o;
 }
 
+namespace {
+
 std::string objName(Desktop& desk, Window& w, ObjId id) {
   Object* o = w.find(id);
   return o ? desk.fullName(w, *o) : "";
@@ -42,13 +46,10 @@ std::string objName(Desktop& desk, Window& w, ObjId id) {
 
 }  // namespace
 
-json windowJson(Desktop& desk, Window& w) {
+json windowHead(Desktop& desk, Window& w) {
   json sel = json::array();
   for (ObjId id : w.selection) sel.push_back(objName(desk, w, id));
   Box client = clientBox(desk, w);
-  json objs = json::array();
-  if (w.formObj)
-    for (const DrawnObject& d : drawWindow(desk, w)) objs.push_back(objectJson(d));
   return {{"id", w.id},
           {"title", w.title},
           {"kind", kindName(w.kind)},
@@ -62,8 +63,16 @@ json windowJson(Desktop& desk, Window& w) {
           {"selection", sel},
           {"focus", w.focus ? objName(desk, w, w.focus) : ""},
           {"hover", w.hover ? objName(desk, w, w.hover) : ""},
-          {"objects", objs},
           {"design", designJson(desk, w)}};
+}
+
+json windowJson(Desktop& desk, Window& w) {
+  json win = windowHead(desk, w);
+  json objs = json::array();
+  if (w.formObj)
+    for (const DrawnObject& d : drawWindow(desk, w)) objs.push_back(objectJson(d));
+  win["objects"] = std::move(objs);
+  return win;
 }
 
 json desktopJson(Desktop& desk) {
@@ -108,38 +117,85 @@ std::size_t shownStamp(Desktop& desk) {
   return s.h;
 }
 
-bool SnapshotBoard::publishLocked() {
-  std::string text = "{\"desk\":" + desk_ + ",\"ui\":" + ui_ + "}";
-  if (text == text_) return false;
-  text_ = std::move(text);
-  ++version_;
-  cv_.notify_all();
-  return true;
+std::string shownText(const ShownParts& parts) {
+  std::size_t size = 64 + parts.status.size();
+  for (const ShownParts::Win& w : parts.windows) {
+    size += w.head.size() + 16;
+    if (w.objects)
+      for (const auto& o : *w.objects) size += o->size() + 1;
+  }
+  std::string out;
+  out.reserve(size);
+  out += "{\"windows\":[";
+  for (std::size_t i = 0; i < parts.windows.size(); ++i) {
+    const ShownParts::Win& w = parts.windows[i];
+    if (i) out += ',';
+    // The head is an object's text: its objects go in before its closing brace.
+    out.append(w.head, 0, w.head.size() - 1);
+    out += w.head.size() > 2 ? ",\"objects\":[" : "\"objects\":[";
+    if (w.objects)
+      for (std::size_t k = 0; k < w.objects->size(); ++k) {
+        if (k) out += ',';
+        out += *(*w.objects)[k];
+      }
+    out += "]}";
+  }
+  out += "],\"status\":";
+  out += parts.status;
+  out += parts.minimized ? ",\"minimized\":true}" : ",\"minimized\":false}";
+  return out;
 }
 
-bool SnapshotBoard::setDesk(std::string json) {
+void SnapshotBoard::publishLocked(std::string message) {
+  ++version_;
+  changeBytes_ += message.size();
+  changes_.emplace_back(version_, std::move(message));
+  while (changes_.size() > kKeptChanges || (changes_.size() > 1 && changeBytes_ > kKeptBytes)) {
+    changeBytes_ -= changes_.front().second.size();
+    changes_.pop_front();
+  }
+  cv_.notify_all();
+}
+
+void SnapshotBoard::setDesk(std::shared_ptr<const ShownParts> parts, std::string change) {
   std::lock_guard lock(m_);
-  if (json == desk_) return false;
-  desk_ = std::move(json);
-  return publishLocked();
+  desk_ = std::move(parts);
+  publishLocked("{\"patch\":{\"desk\":" + change + "}}");
 }
 
 bool SnapshotBoard::setUi(std::string json) {
   std::lock_guard lock(m_);
   if (json == ui_) return false;
+  publishLocked("{\"patch\":{\"ui\":" + json + "}}");
   ui_ = std::move(json);
-  return publishLocked();
+  return true;
+}
+
+const std::string& SnapshotBoard::wholeLocked() const {
+  if (wholeVersion_ != version_) {
+    whole_ = "{\"desk\":" + (desk_ ? shownText(*desk_) : std::string("null")) + ",\"ui\":" + ui_ + "}";
+    wholeVersion_ = version_;
+  }
+  return whole_;
 }
 
 std::pair<long, std::string> SnapshotBoard::current() const {
   std::lock_guard lock(m_);
-  return {version_, text_};
+  return {version_, wholeLocked()};
 }
 
-std::pair<long, std::string> SnapshotBoard::waitNewer(long seen, std::chrono::milliseconds timeout) const {
+std::vector<SnapshotBoard::Message> SnapshotBoard::waitNewer(long seen, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(m_);
   cv_.wait_for(lock, timeout, [&] { return closed_ || version_ > seen; });
-  return {version_, text_};
+  if (version_ <= seen) return {};
+  // The changes kept reach back to the version after `seen`: those are sent, in order.
+  if (seen > 0 && !changes_.empty() && changes_.front().first <= seen + 1) {
+    std::vector<Message> out;
+    for (const Message& m : changes_)
+      if (m.first > seen) out.push_back(m);
+    return out;
+  }
+  return {{version_, wholeLocked()}};
 }
 
 void SnapshotBoard::close() {

@@ -109,12 +109,11 @@ void WebDesktop::publishUiLocked() {
 void WebDesktop::publishDesk(Desktop& desk) {
   shown_ = shownStamp(desk);
   ++snapshotsMade_;
-  json d = desktopJson(desk);
-  for (json& w : d["windows"]) {
-    auto f = ctx_.formFiles.find(w["id"].get<WinId>());
-    if (f != ctx_.formFiles.end()) w["file"] = f->second.string();
-  }
-  board_.setDesk(d.dump());
+  auto change = changes_.look(desk, [this](Window& w, json& head) {
+    auto f = ctx_.formFiles.find(w.id);
+    if (f != ctx_.formFiles.end()) head["file"] = f->second.string();
+  });
+  if (change) board_.setDesk(std::move(change->parts), std::move(change->text));
 }
 
 void WebDesktop::notice(const std::string& text) {

@@ -25,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/web/AllowedDirs.h"
+#include "app/web/Changes.h"
 #include "app/web/Dialogs.h"
 #include "app/web/Gestures.h"
 #include "app/web/Snapshot.h"
@@ -80,7 +81,7 @@ class WebDesktop {
   long executed() const;
   /// Gestures waiting in the queue.
   std::size_t queued() const;
-  /// Snapshots of the desktop made so far (each one draws every object of every window).
+  /// Looks at what the desktop shows made so far (each one draws what changed).
   long snapshotsMade() const { return snapshotsMade_; }
 
  private:
@@ -106,6 +107,7 @@ class WebDesktop {
   GestureContext ctx_;  ///< the desktop's thread's own
   std::atomic<long> snapshotsMade_{0};
   std::size_t shown_ = 0;  ///< shownStamp of the snapshot published last (the desktop's thread's)
+  ShownChanges changes_;  ///< what the page was sent last (the desktop's thread's)
 
   mutable std::mutex m_;
   std::condition_variable answered_;

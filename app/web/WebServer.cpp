@@ -194,18 +194,17 @@ void WebServer::events(httplib::Response& res) {
     return sendError(res, 503, "too many pages are open on this desktop");
   }
   res.set_chunked_content_provider("text/event-stream", [this, seen = -1L](std::size_t, httplib::DataSink& sink) mutable {
-    auto [version, text] = desk_.board().waitNewer(seen, kKeepAlive);
+    auto messages = desk_.board().waitNewer(seen, kKeepAlive);
     if (desk_.board().closed()) {
       sink.done();
       return false;
     }
     std::string msg;
-    if (version != seen) {
+    for (auto& [version, text] : messages) {
       seen = version;
-      msg = "id: " + std::to_string(version) + "\ndata: " + text + "\n\n";
-    } else {
-      msg = ": idle\n\n";
+      msg += "id: " + std::to_string(version) + "\ndata: " + text + "\n\n";
     }
+    if (messages.empty()) msg = ": idle\n\n";
     return sink.write(msg.data(), msg.size());
   }, [this](bool) { --streams_; });
 }

@@ -70,6 +70,7 @@ void Desktop::listMove(Window& w, Object& target, int action) {
     default: return;
   }
   l->selection = std::clamp(s, 1L, n);
+  w.shown.mark(l->id);
   countDisplayUpdate();
 }
 
@@ -99,6 +100,7 @@ void Desktop::selectLine(Window& w, Object& o, long line) {
   Object* l = listOf(w, o);
   if (!l || line > long(l->items.size())) return;
   l->selection = line;
+  w.shown.mark(l->id);
   countDisplayUpdate();
   // The line of a drop-down or list field is the field's value, as if the developer typed it.
   Object* field = l->parent && w.objects.at(l->parent).cls == "Field" ? &w.objects.at(l->parent) : nullptr;

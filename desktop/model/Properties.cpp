@@ -68,6 +68,9 @@ Fault Properties::write(Window& w, Object& o, const std::string& name, const Pro
 
 Fault Properties::write(Window& w, Object& o, PropId id, const std::string& name, const PropertyInput& in) {
   ++writes_;
+  // A computed property may change what the object holds (a field's list), so the mark is
+  // made whether or not a stored value changes.
+  w.shown.mark(o.id);
   // The selection is the developer's view of the form, and a list's lines are what it shows
   // while it runs: neither is a change to the form.
   static const PropId select = knownProperty("Select"), value = knownProperty("Value"),
@@ -97,8 +100,9 @@ Fault Properties::writeUntold(Window& w, Object& o, PropId id, const std::string
   return storeInput(w, o, *def, name, in);
 }
 
-void Properties::put(Window&, Object& o, PropId id, Value v) {
+void Properties::put(Window& w, Object& o, PropId id, Value v) {
   ++writes_;
+  w.shown.mark(o.id);
   o.store(id, std::move(v));
 }
 
@@ -184,6 +188,7 @@ bool Properties::unset(Window& w, Object& o, const std::string& name) {
   std::optional<Value> before = *v;
   o.values.erase(*id);
   ++writes_;
+  w.shown.mark(o.id);
   updated(w);
   if (observer_ && observer_->watches(w)) observer_->propertyChanged(w, o, propertyName(*id), std::move(before), std::nullopt);
   return true;
@@ -191,6 +196,7 @@ bool Properties::unset(Window& w, Object& o, const std::string& name) {
 
 void Properties::restore(Window& w, Object& o, const std::string& prop, const std::optional<Value>& v) {
   ++writes_;
+  w.shown.mark(o.id);
   const PropId id = knownProperty(prop);
   if (isColumnCount(id, o)) {
     o.columnWidths.clear();

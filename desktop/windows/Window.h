@@ -23,6 +23,26 @@ namespace deskside {
 
 struct LfmOrigin;
 
+/// The objects whose drawing may have changed since a view of the window last looked: every
+/// change of a value, of a list's lines or highlight and of typed text marks its object. A
+/// view of a big form (the web page's patches) draws again only what is marked and what it
+/// holds; past kMost marks it draws everything, as a Shrinkle run changes most objects anyway.
+struct ShownMarks {
+  static constexpr std::size_t kMost = 4096;
+  std::vector<ObjId> objects;
+  bool all = false;
+  void mark(ObjId o) {
+    if (all) return;
+    if (objects.size() < kMost) return objects.push_back(o);
+    all = true;
+    objects.clear();
+  }
+  void clear() {
+    objects.clear();
+    all = false;
+  }
+};
+
 struct Window {
   WinId id = 0;
   std::string title;
@@ -61,6 +81,8 @@ struct Window {
   /// The form file as it was read or last saved, for telling whether another program has
   /// written it since.
   std::optional<FileStamp> readFrom;
+  /// What changed in what the window shows since a view last took the marks.
+  ShownMarks shown;
 
   Object* find(ObjId o) {
     auto it = objects.find(o);

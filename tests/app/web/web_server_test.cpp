@@ -233,7 +233,12 @@ TEST_F(WebServerTest, TheEventStreamSendsTheSnapshotAndItsChanges) {
   ASSERT_EQ(events.size(), 2u);
   auto body = [](const std::string& ev) { return json::parse(ev.substr(ev.find("data: ") + 6)); };
   EXPECT_EQ((*window(body(events[0]), "Orders"))["selection"], json::array());
-  EXPECT_EQ((*window(body(events[1]), "Orders"))["selection"], json::array({"#Page2.OrderNo"}));
+  // Then only what changed: the form's own state, without its objects.
+  const json change = body(events[1])["patch"]["desk"];
+  ASSERT_EQ(change["windows"].size(), 1u);
+  EXPECT_EQ(change["windows"][0]["head"]["title"], "Orders");
+  EXPECT_EQ(change["windows"][0]["head"]["selection"], json::array({"#Page2.OrderNo"}));
+  EXPECT_FALSE(change["windows"][0].contains("objects"));
 }
 
 }  // namespace
