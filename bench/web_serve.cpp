@@ -1,10 +1,14 @@
 // The web desktop under load: the snapshot the desktop's thread makes after each step (the
-// sample forms with every tool open), and gestures posted to the server one request each, as
-// fast as the client can and at the page's 200 a second, until the desktop has run them all.
+// sample forms with every tool open); gestures posted to the server one request each, as
+// fast as the client can and at the page's 200 a second, until the desktop has run them all;
+// and a gesture on a form of 100,000 objects (bench/big_form.py) until its change is ready for
+// the streams, against making the whole snapshot of that desktop.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -112,5 +116,110 @@ void BM_GesturesThroughServer(benchmark::State& state) {
   state.counters["behind_at_end"] = double(behind);
 }
 BENCHMARK(BM_GesturesThroughServer)->Args({200, 0})->Args({200, 200})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A form file of n objects written by bench/big_form.py into a directory of its own.
+class BigForm {
+ public:
+  explicit BigForm(long n) {
+    std::string tmpl = (fs::temp_directory_path() / "ds-bench-big-XXXXXX").string();
+    dir_ = mkdtemp(tmpl.data());
+    file_ = dir_ / "big.form.json";
+    const std::string cmd = "python3 '" + (samples().parent_path() / "bench" / "big_form.py").string() + "' " +
+                            std::to_string(n) + " '" + file_.string() + "'";
+    ok_ = std::system(cmd.c_str()) == 0 && fs::exists(file_);
+  }
+  ~BigForm() { fs::remove_all(dir_); }
+  bool ok() const { return ok_; }
+  const fs::path& file() const { return file_; }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_, file_;
+  bool ok_ = false;
+};
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Whole {
+  double seconds = 0, bytes = 0;
+  std::vector<std::string> fields;  ///< two fields far apart in the form, for the gestures
+};
+
+/// The whole snapshot of a desktop with the form open, as every gesture made it before the
+/// changes were sent instead.
+Whole wholeSnapshot(const BigForm& form, const PropCopy& prop) {
+  Whole out;
+  Desktop desk(prop.options());
+  AllowedDirs dirs({form.dir()});
+  GestureContext ctx;
+  ctx.dirs = &dirs;
+  openAllowedForm(desk, form.file().string(), ctx);
+  Window& w = desk.window("Big");
+  const std::vector<ObjId> order = desk.objectOrder(w);
+  for (std::size_t at : {order.size() / 50, order.size() / 2})
+    for (std::size_t k = at; k < order.size(); ++k)
+      if (w.objects.at(order[k]).cls == "Field") {
+        out.fields.push_back(desk.fullName(w, w.objects.at(order[k])));
+        break;
+      }
+  const auto start = std::chrono::steady_clock::now();
+  out.bytes = double(desktopJson(desk).dump().size());
+  out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return out;
+}
+
+/// A gesture on a form of range(0) objects: range(1) 0 selects one object, 1 moves one; from
+/// its post to its change on the board, the time each iteration reports. Counters: the median
+/// of those times, the whole snapshot of the same desktop made as the page was sent it before
+/// (desktopJson), and the ratios of the change to it in time and bytes.
+void BM_GestureOnABigForm(benchmark::State& state) {
+  const long n = state.range(0);
+  const bool move = state.range(1) == 1;
+  BigForm form(n);
+  if (!form.ok()) return state.SkipWithError("bench/big_form.py did not write the form file");
+  PropCopy prop;
+  const Whole whole = wholeSnapshot(form, prop);
+  WebDesktopOptions o;
+  o.desktop = prop.options();
+  o.dirs = {form.dir()};
+  o.files = {form.file()};
+  WebDesktop web(o);
+  web.start();
+  std::vector<double> times;
+  std::size_t bytes = 0;
+  long i = 0;
+  for (auto _ : state) {
+    const long seen = web.board().version();
+    const std::string& obj = whole.fields[i % 2];
+    nlohmann::json g = move ? nlohmann::json{{"op", "place"}, {"title", "Big"},
+                                             {"objs", {{{"obj", obj}, {"x", 15 * (i % 7)}, {"y", 60}}}}}
+                            : nlohmann::json{{"op", "select"}, {"title", "Big"}, {"objs", {obj}}};
+    const auto start = std::chrono::steady_clock::now();
+    web.submit(g);
+    auto got = web.board().waitNewer(seen, std::chrono::seconds(30));
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (got.empty() || got.back().second.rfind("{\"patch\"", 0) != 0) return state.SkipWithError("no change came");
+    times.push_back(s);
+    bytes = got.back().second.size();
+    state.SetIterationTime(s);
+    ++i;
+  }
+  web.stop();
+  state.counters["median_ms"] = median(times) * 1000;
+  state.counters["whole_ms"] = whole.seconds * 1000;
+  state.counters["vs_whole"] = median(times) / whole.seconds;
+  state.counters["change_bytes"] = double(bytes);
+  state.counters["bytes_vs_whole"] = double(bytes) / whole.bytes;
+}
+BENCHMARK(BM_GestureOnABigForm)
+    ->ArgNames({"objects", "move"})
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

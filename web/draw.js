@@ -360,17 +360,38 @@ const Draw = (() => {
 
   /**
    * Which objects of a big window get elements: those whose box meets the client area's view
-   * grown by a view's size each way (a scroll of up to a screen finds them drawn), the page,
-   * the selection and the focus. null for a window drawn whole.
+   * grown by half a view each way (a short scroll finds them drawn), the page, the selection
+   * and the focus. null for a window drawn whole.
    */
   function inView(win, client, design) {
     if (win.objects.length <= MANY_OBJECTS) return null;
     const w = client.clientWidth || px(win.place[2]), h = client.clientHeight || px(win.place[3]);
-    const x0 = (client.scrollLeft - w) * TWIPS, x1 = (client.scrollLeft + 2 * w) * TWIPS;
-    const y0 = (client.scrollTop - h) * TWIPS, y1 = (client.scrollTop + 2 * h) * TWIPS;
+    const x0 = (client.scrollLeft - w / 2) * TWIPS, x1 = (client.scrollLeft + 1.5 * w) * TWIPS;
+    const y0 = (client.scrollTop - h / 2) * TWIPS, y1 = (client.scrollTop + 1.5 * h) * TWIPS;
     const selected = new Set(design ? win.selection : []);
     return (o) => o.cls === 'Page' || selected.has(o.full) || win.focus === o.full ||
       (o.box[0] <= x1 && o.box[0] + o.box[2] >= x0 && o.box[1] <= y1 && o.box[1] + o.box[3] >= y0);
+  }
+
+  /** What an element of a big window was drawn from, to tell whether it must be drawn again. */
+  function drawnState(win, o, design, e) {
+    const list = o.cls === 'Field' && o.kind === 'dropDown' ? listChild(win, o) : null;
+    return { o, design, list, sig: signature(win, o, design), selected: win.selection.includes(o.full),
+      focused: win.focus === o.full, at: [e.style.left, e.style.top, e.style.width, e.style.height] };
+  }
+
+  /**
+   * Whether an element of a big window shows the object as it is: drawn from this very object
+   * of the snapshot (a change brings a new one), as selected and focused as now, with its
+   * content built and its place not moved since (a drag moves it ahead of the desktop).
+   */
+  function drawnAlready(win, o, design, e) {
+    const d = e.drawnAs;
+    if (!d || d.o !== o || d.design !== design || d.sig !== e.dataset.sig) return false;
+    if (d.selected !== win.selection.includes(o.full) || d.focused !== (win.focus === o.full)) return false;
+    if (o.cls === 'Field' && o.kind === 'dropDown' && d.list !== listChild(win, o)) return false;
+    const at = d.at;
+    return at[0] === e.style.left && at[1] === e.style.top && at[2] === e.style.width && at[3] === e.style.height;
   }
 
   /** The elements of a client area's objects by id (made on first use, kept on the element). */
@@ -401,12 +422,14 @@ const Draw = (() => {
         elements.set(okey, e);
       }
       prev = e;
+      if (shown && drawnAlready(win, o, design, e)) continue;
       e.dataset.name = o.name;
       e.dataset.full = o.full;
       e.dataset.cls = o.cls;
       if (o.kind) e.dataset.kind = o.kind;
       e.style.zIndex = String(layer(win, o));
       updateObject(win, o, design, e, ctx);
+      if (shown) e.drawnAs = drawnState(win, o, design, e);
     }
     const a = document.activeElement;
     for (const [key, e] of elements) {

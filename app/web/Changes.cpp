@@ -87,18 +87,7 @@ std::string ShownChanges::objectsChange(Desktop& desk, Window& w, Win& c, bool f
     kept = std::make_shared<const std::string>(std::move(text));
   }
   const bool reordered = order != c.order;
-  std::vector<ObjId> dropped;
-  if (reordered) {
-    std::unordered_set<ObjId> now(order.begin(), order.end());
-    for (auto it = c.texts.begin(); it != c.texts.end();)
-      if (!now.count(it->first)) {
-        dropped.push_back(it->first);
-        it = c.texts.erase(it);
-      } else {
-        ++it;
-      }
-    std::sort(dropped.begin(), dropped.end());
-  }
+  const std::vector<ObjId> gone = reordered ? dropped(c, order) : std::vector<ObjId>{};
   if (!anySet && !reordered) return "";
   auto objects = std::make_shared<ObjectTexts>();
   objects->reserve(order.size());
@@ -110,11 +99,25 @@ std::string ShownChanges::objectsChange(Desktop& desk, Window& w, Win& c, bool f
     out += "\"order\":";
     appendIds(out, order);
     out += ",\"drop\":";
-    appendIds(out, dropped);
+    appendIds(out, gone);
     out += ',';
   }
   out += "\"set\":[" + set + "]}";
   c.order = std::move(order);
+  return out;
+}
+
+std::vector<ObjId> ShownChanges::dropped(Win& c, const std::vector<ObjId>& order) {
+  std::vector<ObjId> out;
+  std::unordered_set<ObjId> now(order.begin(), order.end());
+  for (auto it = c.texts.begin(); it != c.texts.end();)
+    if (!now.count(it->first)) {
+      out.push_back(it->first);
+      it = c.texts.erase(it);
+    } else {
+      ++it;
+    }
+  std::sort(out.begin(), out.end());
   return out;
 }
 

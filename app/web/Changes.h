@@ -58,6 +58,8 @@ class ShownChanges {
   /// The change of the window's objects since the last look, as the JSON text of its
   /// "objects", or "" when none changed; brings `c` up to date.
   std::string objectsChange(Desktop& desk, Window& w, Win& c, bool fresh);
+  /// The objects kept in `c` that `order` no longer holds, taken out of it.
+  static std::vector<ObjId> dropped(Win& c, const std::vector<ObjId>& order);
   /// What is drawn again: the whole window, or the marked objects' containers on the page.
   std::vector<DrawnObject> drawnAgain(Desktop& desk, Window& w, const Win& c, bool whole,
                                       const std::vector<ObjId>& order);

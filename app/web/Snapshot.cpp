@@ -184,6 +184,11 @@ std::pair<long, std::string> SnapshotBoard::current() const {
   return {version_, wholeLocked()};
 }
 
+long SnapshotBoard::version() const {
+  std::lock_guard lock(m_);
+  return version_;
+}
+
 std::vector<SnapshotBoard::Message> SnapshotBoard::waitNewer(long seen, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(m_);
   cv_.wait_for(lock, timeout, [&] { return closed_ || version_ > seen; });

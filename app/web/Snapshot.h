@@ -72,6 +72,8 @@ class SnapshotBoard {
 
   /// The newest version and the whole snapshot's text.
   std::pair<long, std::string> current() const;
+  /// The newest version.
+  long version() const;
 
   /// One message of a stream: the version it brings the page to, and its text.
   using Message = std::pair<long, std::string>;
