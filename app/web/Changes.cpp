@@ -51,10 +51,17 @@ std::vector<DrawnObject> ShownChanges::drawnAgain(Desktop& desk, Window& w, cons
   };
   for (ObjId m : w.shown.objects)
     if (w.find(m) && !add(m)) return drawWindow(desk, w);
-  // Objects the page has not seen (drawn, pasted, brought back by an undo) are drawn too.
-  if (order != c.order)
+  // Objects the page has not seen (drawn, pasted, brought back by an undo) are drawn too. An
+  // order that changed with no object new or gone moved objects about: all are drawn again.
+  if (order != c.order) {
+    bool added = false;
     for (ObjId id : order)
-      if (!c.texts.count(id) && !add(id)) return drawWindow(desk, w);
+      if (!c.texts.count(id)) {
+        added = true;
+        if (!add(id)) return drawWindow(desk, w);
+      }
+    if (!added && order.size() == c.order.size()) return drawWindow(desk, w);
+  }
   std::vector<DrawnObject> out;
   for (ObjId r : roots) {
     std::vector<DrawnObject> part = drawSubtree(desk, w, r);
