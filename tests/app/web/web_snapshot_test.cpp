@@ -126,6 +126,9 @@ TEST_F(SnapshotTest, ChangesAppliedInTurnGiveTheWholeSnapshot) {
   buildOrders();
   desk.addObject("Orders", "Box", "footer", "", {{"Position", "(600,3000)"}, {"Size", "(3000,900)"}});
   desk.addObject("Orders", "Field", "Total", "footer", {{"Position", "(150,150)"}});
+  desk.addObject("Orders", "TableFrame", "lines", "", {{"Position", "(600,4200)"}, {"Size", "(4000,900)"}});
+  desk.addObject("Orders", "Record", "line", "lines", {});
+  desk.addObject("Orders", "Field", "qty", "line", {{"Position", "(0,0)"}});
   desk.openTool("POSIMARK", app::makeTool("POSIMARK"));
   desk.openTool("INSP1024", app::makeTool("INSP1024"));
   desk.wait(1000);
@@ -139,6 +142,9 @@ TEST_F(SnapshotTest, ChangesAppliedInTurnGiveTheWholeSnapshot) {
       {"rename a box", [&] { desk.setProp("Orders", "header", "Name", "top"); }},
       {"hide a box", [&] { desk.setProp("Orders", "footer", "Visible", "False"); }},
       {"colour", [&] { desk.setProp("Orders", "title", "Color", "Red"); }},
+      {"columns", [&] { desk.setProp("Orders", "lines", "NCols", "3"); }},
+      {"a column's width", [&] { desk.setProp("Orders", "lines", "ColumnWidth", "600"); }},
+      {"a field in a record", [&] { desk.setProp("Orders", "qty", "Size", "(900,300)"); }},
       {"resize the page", [&] { desk.setProp("Orders", "#Page2", "Size", "(9000,7000)"); }},
       {"move the window", [&] { desk.move("Orders", 0, 0, 8000, 6000); }},
       {"draw", [&] { desk.draw("Orders", "Box", 1500, 1500, 600, 600, "", ""); }},
