@@ -145,6 +145,10 @@ TEST_F(SnapshotTest, ChangesAppliedInTurnGiveTheWholeSnapshot) {
       {"columns", [&] { desk.setProp("Orders", "lines", "NCols", "3"); }},
       {"a column's width", [&] { desk.setProp("Orders", "lines", "ColumnWidth", "600"); }},
       {"a field in a record", [&] { desk.setProp("Orders", "qty", "Size", "(900,300)"); }},
+      {"more changes than are marked one by one", [&] {
+         for (std::size_t i = 0; i <= ShownMarks::kMost; ++i)
+           desk.setProp("Orders", i % 2 ? "qty" : "Total", "Position", "(" + std::to_string(i % 500) + ",0)");
+       }},
       {"resize the page", [&] { desk.setProp("Orders", "#Page2", "Size", "(9000,7000)"); }},
       {"move the window", [&] { desk.move("Orders", 0, 0, 8000, 6000); }},
       {"draw", [&] { desk.draw("Orders", "Box", 1500, 1500, 600, 600, "", ""); }},
