@@ -250,6 +250,7 @@ const Draw = (() => {
       paintOf(o, e);
     }
     if (o.cls === 'Ellipse') e.style.borderRadius = '50%';
+    if (o.cls === 'TableFrame') placeColumnLines(o, e);
     fontOf(o, e);
     e.classList.toggle('hidden-object', !o.visible);
     e.style.display = (!o.visible && !design) || o.dropDown ? 'none' : '';
@@ -257,6 +258,21 @@ const Draw = (() => {
     e.classList.toggle('selected', design && selected);
     e.classList.toggle('focused', !design && win.focus === o.full);
     placeHandles(e, design && selected && o.cls !== 'Page');
+  }
+
+  /** A table frame's grid lines between its columns, where the server worked them out. */
+  function placeColumnLines(o, e) {
+    const at = o.columns || [];
+    const have = [...e.querySelectorAll(':scope > .colline')];
+    for (const l of have.slice(at.length)) l.remove();
+    // Placed inside the frame's border, so that a line stands where the column ends.
+    const border = at.length ? e.clientLeft : 0;
+    at.forEach((x, i) => {
+      let l = have[i];
+      if (!l) e.appendChild(l = el('div', 'colline'));
+      l.style.left = `${px(x) - border}px`;
+      l.style.borderLeftColor = o.stroke;
+    });
   }
 
   /** The eight resize handles of a selected object, named for the side or corner they move. */

@@ -170,6 +170,23 @@ std::string designLabel(const Object& o) {
   return bound.empty() ? o.name : bound;
 }
 
+/// Where the grid divides a table frame's columns: they stand one after the other from its
+/// record's left edge, each as wide as its ColumnWidth.
+std::vector<long> columnLines(Window& w, const Object& frame, long width) {
+  long x = 0;
+  for (ObjId c : frame.children)
+    if (const Object* o = w.find(c); o && o->cls == "Record") {
+      x = pointProp(*o, "Position").x;
+      break;
+    }
+  std::vector<long> out;
+  for (long cw : frame.columnWidths) {
+    x += cw;
+    if (x > 0 && x < width) out.push_back(x);
+  }
+  return out;
+}
+
 }  // namespace
 
 Box clientBox(Desktop& desk, Window& w) {
@@ -222,6 +239,7 @@ DrawnObject drawOne(Desktop& desk, Window& w, const Object& o, const DrawnObject
     d.fieldKind = fieldKindName(o.kind);
     d.options = o.options;
   }
+  if (o.cls == "TableFrame" && d.stroke != "none") d.columnLines = columnLines(w, o, d.box.w);
   if (o.cls == "List") {
     d.lines = o.items;
     d.highlight = o.selection;

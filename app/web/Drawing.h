@@ -51,6 +51,9 @@ struct DrawnObject {
   long highlight = 0;                ///< a list's highlighted line, 0 for none
   /// The list of a drop-down field: not drawn, the field shows its lines when it drops down.
   bool dropDownList = false;
+  /// A table frame's grid lines between its columns and after the last one: each the right
+  /// edge of a column, in twips from the table frame's left, inside its box; drawn in stroke.
+  std::vector<long> columnLines;
 };
 
 /// The window's objects in drawing order (containers before their contents, siblings as

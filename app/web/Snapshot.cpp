@@ -29,6 +29,7 @@ json objectJson(const DrawnObject& d) {
   if (!d.pattern.empty()) o["pattern"] = {{"style", d.pattern}, {"color", d.patternColor}};
   if (!d.fieldKind.empty()) o["kind"] = d.fieldKind;
   if (!d.options.empty()) o["options"] = d.options;
+  if (!d.columnLines.empty()) o["columns"] = d.columnLines;
   if (d.cls == "List") {
     o["lines"] = d.lines;
     o["highlight"] = d.highlight;

@@ -153,6 +153,9 @@ void drawObject(std::ostringstream& out, const DrawnObject& d) {
   }
   filledShape(out, d);
   if (d.cls == "Ellipse") return;
+  for (long at : d.columnLines)
+    out << "<line x1=\"" << px(d.box.x + at) << "\" y1=\"" << y << "\" x2=\"" << px(d.box.x + at) << "\" y2=\""
+        << px(d.box.y + d.box.h) << "\" stroke=\"" << d.stroke << "\" stroke-width=\"1\"/>\n";
   if (d.cls == "List") {
     const double lh = fontSize(d) * 1.25;
     for (std::size_t i = 0; i < d.lines.size() && double(i) * lh < d.box.h / kTwipsPerPixel; ++i)

@@ -4,6 +4,7 @@
 
 #include "desktop/model/Converters.h"
 #include "desktop/model/PropertyRows.h"
+#include "desktop/model/TableColumns.h"
 
 namespace deskside {
 
@@ -67,6 +68,15 @@ Fault Properties::write(Window& w, Object& o, const std::string& name, const Pro
 }
 
 Fault Properties::write(Window& w, Object& o, PropId id, const std::string& name, const PropertyInput& in) {
+  static const PropId width = knownProperty("ColumnWidth"), count = knownProperty("NCols");
+  if ((id != width && id != count) || o.cls != "TableFrame") return writeTold(w, o, id, name, in);
+  const std::vector<long> before = o.columnWidths;
+  Fault f = writeTold(w, o, id, name, in);
+  if (!f && o.columnWidths != before) layColumns(*this, w, o, before);
+  return f;
+}
+
+Fault Properties::writeTold(Window& w, Object& o, PropId id, const std::string& name, const PropertyInput& in) {
   ++writes_;
   // A computed property may change what the object holds (a field's list), so the mark is
   // made whether or not a stored value changes.

@@ -58,7 +58,8 @@ class Properties {
 
   /// The one checked write: sets the property from a text or value the host takes. nullopt
   /// when it was set; else the fault, and the object is as it was. A change is told to the
-  /// observer.
+  /// observer. A table frame whose columns change has its record's fields laid out by them
+  /// (TableColumns.h).
   std::optional<PropertyFault> write(Window& w, Object& o, const std::string& name, const PropertyInput& in);
   std::optional<PropertyFault> write(Window& w, Object& o, PropId id, const std::string& name,
                                      const PropertyInput& in);
@@ -94,6 +95,9 @@ class Properties {
   std::optional<PropertyFault> readable(const Window& w, const Object& o, const PropDef* def,
                                         const std::string& name) const;
   std::optional<PropertyFault> writable(const Object& o, const PropDef* def, const std::string& name) const;
+  /// write, the change told to the observer, without laying a table frame's columns out.
+  std::optional<PropertyFault> writeTold(Window& w, Object& o, PropId id, const std::string& name,
+                                         const PropertyInput& in);
   /// write without telling the observer.
   std::optional<PropertyFault> writeUntold(Window& w, Object& o, PropId id, const std::string& name,
                                            const PropertyInput& in);

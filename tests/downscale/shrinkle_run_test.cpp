@@ -73,11 +73,13 @@ TEST_F(ShrinkleRunTest, ATableFrameKeepsItsWidthWhileItsColumnsNarrow) {
   EXPECT_EQ(of(record, "Size"), "(2304,288)");
 }
 
-TEST_F(ShrinkleRunTest, AnObjectInARecordMovesOnlyVertically) {
+// The run keeps its horizontal place, and the host lays the record out by the narrowed
+// columns: the field stands at the start of its column, the second, after a first of 1152.
+TEST_F(ShrinkleRunTest, AnObjectInARecordStaysInItsColumnAsTheColumnsNarrow) {
   tableFrame();
   openAndTick();
   rescale("0.8");
-  EXPECT_EQ(of("cell", "Position"), "(1440,24)");
+  EXPECT_EQ(of("cell", "Position"), "(1152,24)");
   EXPECT_EQ(of("cell", "Size"), "(1152,240)");
   EXPECT_EQ(of("cell", "Font.Size"), "8");
 }

@@ -1,6 +1,6 @@
 // The drawing rules the page and `deskside render` share: lines in their own colour or black,
-// frames of every style, hatchings and a table frame's outline, fields labelled in design, as
-// the snapshot and the SVG carry them.
+// frames of every style, hatchings and a table frame's outline and columns, fields labelled in
+// design, as the snapshot and the SVG carry them.
 #include <gtest/gtest.h>
 
 #include "app/web/Drawing.h"
@@ -99,6 +99,36 @@ TEST_F(DrawingTest, AFieldInDesignShowsTheTableFieldItIsBoundToElseItsName) {
     EXPECT_EQ(drawn("Customer").text, c.customer) << c.mode;
     EXPECT_EQ(drawn("Note").text, c.note) << c.mode;
   }
+}
+
+// The columns narrowed one by one, as a rescaling run does: the fields stand side by side in
+// the page's boxes and the SVG, and the grid divides the columns where they now end.
+TEST_F(DrawingTest, ATableFramesNarrowedColumnsAreDrawnTouching) {
+  desk.addObject("Shapes", "TableFrame", "tf", "", {{"Position", "(150,150)"}, {"Size", "(4500,1500)"}});
+  const std::string record = desk.getPropertyAsString(desk.window("Shapes").id,
+                                                      desk.object(desk.window("Shapes"), "tf").id, "First");
+  desk.addObject("Shapes", "Field", "a", record, {{"Size", "(1440,300)"}});
+  desk.addObject("Shapes", "Field", "b", record, {{"Position", "(1440,0)"}, {"Size", "(1440,300)"}});
+  for (const char* c : {"1", "2"}) {
+    desk.setProp("Shapes", "tf", "CurrentColumn", c);
+    desk.setProp("Shapes", "tf", "ColumnWidth", "1125");
+  }
+  const Box a = drawn("a").box, b = drawn("b").box;
+  EXPECT_EQ(a.x + a.w, b.x);
+  EXPECT_EQ(b.w, 1125);
+  EXPECT_EQ(drawn("tf").columnLines, (std::vector<long>{1125, 2250}));
+  const std::string svg = windowSvg(desk, desk.window("Shapes"));
+  // The second field at 150 + 1125 twips, 85 pixels; the line after it at 150 + 2250, 160.
+  EXPECT_NE(svg.find("<svg x=\"85\" y=\"10\" width=\"75\""), std::string::npos) << svg;
+  EXPECT_NE(svg.find("<line x1=\"160\" y1=\"10\" x2=\"160\" y2=\"110\""), std::string::npos) << svg;
+  nlohmann::json tf;
+  const nlohmann::json win = windowJson(desk, desk.window("Shapes"));
+  for (const auto& o : win["objects"])
+    if (o["name"] == "tf") tf = o;
+  EXPECT_EQ(tf["columns"], nlohmann::json::array({1125, 2250}));
+  // With no grid, no lines.
+  desk.setProp("Shapes", "tf", "Grid.GridStyle", "tfNoGrid");
+  EXPECT_TRUE(drawn("tf").columnLines.empty());
 }
 
 }  // namespace
