@@ -251,6 +251,11 @@ const Draw = (() => {
     }
     if (o.cls === 'Ellipse') e.style.borderRadius = '50%';
     if (o.cls === 'TableFrame') placeColumnLines(o, e);
+    if (o.grid) {
+      // The design grid: a dot at each step from the page's top left.
+      e.style.backgroundImage = 'radial-gradient(circle at 0.5px 0.5px, #808080 0.75px, transparent 1px)';
+      e.style.backgroundSize = `${px(o.grid)}px ${px(o.grid)}px`;
+    }
     fontOf(o, e);
     e.classList.toggle('hidden-object', !o.visible);
     e.style.display = (!o.visible && !design) || o.dropDown ? 'none' : '';

@@ -187,11 +187,32 @@ std::vector<long> columnLines(Window& w, const Object& frame, long width) {
   return out;
 }
 
+/// The design grid's step on this page when the window is a form or report in design with
+/// ShowGrid on (the form's or the page's own). A report has no GridValue and keeps the host's
+/// step of 120 twips; a grid finer than 4 pixels would be a grey wash, and is not drawn.
+long designGrid(Window& w, const Object& page) {
+  if (w.isTool || w.mode != "design" || !w.formObj) return 0;
+  const Object& form = w.formObject();
+  if (textProp(form, "ShowGrid") != "True" && textProp(page, "ShowGrid") != "True") return 0;
+  const long step = long(intProp(form, "GridValue", 120));
+  return step >= 4 * long(kTwipsPerPixel) ? step : 0;
+}
+
+/// A report in print view is drawn as the sheet it prints on: its PageSize; (0,0) for any other
+/// window, or a host version without page sizes.
+Point printSheet(Window& w) {
+  if (!w.formObj || w.windowClass() != "ReportPrint") return {};
+  return pointProp(w.formObject(), "PageSize");
+}
+
 }  // namespace
 
 Box clientBox(Desktop& desk, Window& w) {
   Box b{0, 0, w.place.w, w.place.h};
   if (!w.formObj) return b;
+  const Point sheet = printSheet(w);
+  b.w = std::max(b.w, sheet.x);
+  b.h = std::max(b.h, sheet.y);
   for (ObjId c : w.formObject().children) {
     const Object* page = w.find(c);
     if (!page || page->cls != "Page") continue;
@@ -229,8 +250,10 @@ DrawnObject drawOne(Desktop& desk, Window& w, const Object& o, const DrawnObject
     d.fullName = o.name;
   }
   if (o.cls == "Page") {
-    Box c = clientBox(desk, w);
-    d.box = {0, 0, c.w, c.h};
+    const Box c = clientBox(desk, w);
+    const Point sheet = printSheet(w);
+    d.box = sheet.x > 0 && sheet.y > 0 ? Box{0, 0, sheet.x, sheet.y} : Box{0, 0, c.w, c.h};
+    d.gridStep = designGrid(w, o);
   }
   styleOf(desk, o, d);
   d.text = desk.displayedText(w, const_cast<Object&>(o));

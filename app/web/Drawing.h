@@ -54,6 +54,10 @@ struct DrawnObject {
   /// A table frame's grid lines between its columns and after the last one: each the right
   /// edge of a column, in twips from the table frame's left, inside its box; drawn in stroke.
   std::vector<long> columnLines;
+  /// The page of a form or report in design whose ShowGrid is on: the grid's step in twips
+  /// (GridValue), drawn as dots over the page; 0 for none. A print, a running form and a
+  /// tool's window show no grid.
+  long gridStep = 0;
 };
 
 /// The window's objects in drawing order (containers before their contents, siblings as

@@ -30,6 +30,7 @@ json objectJson(const DrawnObject& d) {
   if (!d.fieldKind.empty()) o["kind"] = d.fieldKind;
   if (!d.options.empty()) o["options"] = d.options;
   if (!d.columnLines.empty()) o["columns"] = d.columnLines;
+  if (d.gridStep) o["grid"] = d.gridStep;
   if (d.cls == "List") {
     o["lines"] = d.lines;
     o["highlight"] = d.highlight;

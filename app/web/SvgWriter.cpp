@@ -153,6 +153,13 @@ void drawObject(std::ostringstream& out, const DrawnObject& d) {
   }
   filledShape(out, d);
   if (d.cls == "Ellipse") return;
+  if (d.gridStep) {
+    // The grid's dots, one at each step from the page's top left.
+    const std::string step = px(double(d.gridStep));
+    out << "<pattern id=\"grid-" << d.id << "\" width=\"" << step << "\" height=\"" << step
+        << "\" patternUnits=\"userSpaceOnUse\"><rect width=\"1\" height=\"1\" fill=\"#808080\"/></pattern>\n"
+        << shape(d, " fill=\"url(#grid-" + std::to_string(d.id) + ")\" stroke=\"none\" class=\"grid\"");
+  }
   for (long at : d.columnLines)
     out << "<line x1=\"" << px(d.box.x + at) << "\" y1=\"" << y << "\" x2=\"" << px(d.box.x + at) << "\" y2=\""
         << px(d.box.y + d.box.h) << "\" stroke=\"" << d.stroke << "\" stroke-width=\"1\"/>\n";

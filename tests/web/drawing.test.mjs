@@ -1,37 +1,40 @@
 // What the page draws, checked in its pixels: lines level and upright in the default colour,
-// the double, sunken and table frames, and a hatching.
+// the double, sunken and table frames, a hatching, and a report in design and in print view.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { startServer, stopServer, startBrowser } from './harness.mjs';
+import { startServer, stopServer, startBrowser, gesture } from './harness.mjs';
 
 const shape = (cls, name, props) => ({ class: cls, name, properties: props });
-const FORM = {
+/** A form file in design of one page holding these objects, its window 600 by 400 pixels at x. */
+const formFile = (kind, title, x, objects, props = {}) => ({
   format: 1,
-  kind: 'form',
-  title: 'Shapes',
+  kind,
+  title,
   mode: 'design',
-  position: { x: 300, y: 300, w: 9000, h: 6000 },
+  position: { x, y: 300, w: 9000, h: 6000 },
   object: {
-    class: 'Form',
+    class: kind === 'report' ? 'Report' : 'Form',
     name: '#Form1',
-    children: [{
-      class: 'Page',
-      name: '#Page2',
-      children: [
-        // No Color of their own: the class's default.
-        shape('Line', 'level', { Position: '(300,300)', Size: '(4500,0)' }),
-        shape('Line', 'upright', { Position: '(300,600)', Size: '(0,1500)' }),
-        shape('Box', 'double', { Position: '(1200,600)', Size: '(1500,750)', 'Frame.Style': 'DoubleFrame' }),
-        shape('Box', 'sunken', { Position: '(3000,600)', Size: '(1500,750)', 'Frame.Style': 'Inside3DFrame', Color: 'LightGray' }),
-        shape('Box', 'hatched', { Position: '(1200,1800)', Size: '(1500,750)', 'Frame.Style': 'NoFrame', 'Pattern.Style': 'CrosshatchPattern' }),
-        shape('TableFrame', 'table', { Position: '(3000,1800)', Size: '(3000,1500)' }),
-      ],
-    }],
+    properties: props,
+    children: [{ class: 'Page', name: '#Page2', children: objects }],
   },
-};
+});
+const FORM = formFile('form', 'Shapes', 300, [
+  // No Color of their own: the class's default.
+  shape('Line', 'level', { Position: '(300,300)', Size: '(4500,0)' }),
+  shape('Line', 'upright', { Position: '(300,600)', Size: '(0,1500)' }),
+  shape('Box', 'double', { Position: '(1200,600)', Size: '(1500,750)', 'Frame.Style': 'DoubleFrame' }),
+  shape('Box', 'sunken', { Position: '(3000,600)', Size: '(1500,750)', 'Frame.Style': 'Inside3DFrame', Color: 'LightGray' }),
+  shape('Box', 'hatched', { Position: '(1200,1800)', Size: '(1500,750)', 'Frame.Style': 'NoFrame', 'Pattern.Style': 'CrosshatchPattern' }),
+  shape('TableFrame', 'table', { Position: '(3000,1800)', Size: '(3000,1500)' }),
+]);
+// A report with its grid on, printed on a sheet smaller than its window.
+const REPORT = formFile('report', 'Sheet', 9600, [
+  shape('Field', 'customer', { Position: '(300,300)', FieldName: 'Customer', TableName: ':WORK:ORDERS.DB' }),
+], { ShowGrid: 'True', PageSize: '(6000,4500)' });
 
 let dir;
 let server;
@@ -40,7 +43,8 @@ let page;
 before(async () => {
   dir = mkdtempSync(join(tmpdir(), 'deskside-shapes-'));
   writeFileSync(join(dir, 'shapes.form.json'), JSON.stringify(FORM, null, 2));
-  server = await startServer([join(dir, 'shapes.form.json')]);
+  writeFileSync(join(dir, 'sheet.report.json'), JSON.stringify(REPORT, null, 2));
+  server = await startServer([join(dir, 'shapes.form.json'), join(dir, 'sheet.report.json')]);
   browser = await startBrowser();
   page = browser.context.pages()[0] || (await browser.context.newPage());
   await page.goto(server.url);
@@ -119,4 +123,32 @@ test('frames and a hatching look as their styles say', async () => {
     const b = await boxOf(name);
     assert.ok(looks(await pixels(b), b), `${name}: ${what}`);
   }
+});
+
+test('a report in print view is a sheet with nothing of its design on it', async () => {
+  const win = '.win[data-title="Sheet"]';
+  const field = `${win} .obj[data-name="customer"]`;
+  await gesture(server, { op: 'select', title: 'Sheet', objs: ['customer'] });
+  await page.waitForFunction((sel) => document.querySelectorAll(`${sel} > .handle`).length === 8, field);
+  const client = await page.locator(`${win} .client`).boundingBox();
+  const at = (x, y, width, height) => ({ x: Math.round(client.x) + x, y: Math.round(client.y) + y, width, height });
+  // Grey pixels in a stretch of empty page: the grid's dots, or none.
+  const greyIn = async () => {
+    const r = at(150, 150, 100, 100);
+    const px = await pixels(r);
+    return range(r.height).flatMap((y) => range(r.width).map((x) => px(x, y))).filter((v) => v < 220).length;
+  };
+  const outside = async () => (await pixels(at(480, 50, 1, 1)))(0, 0);
+  assert.equal(await page.locator(field).innerText(), 'Customer');
+  assert.ok(await greyIn() > 50, 'the grid is drawn in design');
+  assert.ok(await outside() > 240, 'the design page covers the window');
+
+  await gesture(server, { op: 'mode', title: 'Sheet', mode: 'print' });
+  await page.waitForSelector(`${win}[data-mode="print"]`);
+  await page.waitForFunction((sel) => document.querySelector(sel).innerText === '', field);
+  assert.equal(await page.locator(`${field} > .handle`).count(), 0, 'no handles');
+  assert.equal(await page.locator(`${field}.selected`).count(), 0, 'no selection outline');
+  assert.equal(await greyIn(), 0, 'no grid');
+  const beyond = await outside();
+  assert.ok(beyond > 100 && beyond < 200, `grey beyond the sheet (${beyond})`);
 });

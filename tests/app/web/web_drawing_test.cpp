@@ -131,5 +131,38 @@ TEST_F(DrawingTest, ATableFramesNarrowedColumnsAreDrawnTouching) {
   EXPECT_TRUE(drawn("tf").columnLines.empty());
 }
 
+// A report's print view is a printed sheet, its design view a design: the grid, a field's name,
+// a hidden object and the selection belong to the design only, in the snapshot and the SVG.
+TEST_F(DrawingTest, AReportInPrintViewShowsNothingOfItsDesign) {
+  desk.openDocument("report", "Sheet");
+  desk.move("Sheet", 0, 0, 9000, 6000);
+  Window& w = desk.window("Sheet");
+  desk.setProp("Sheet", w.formObject().name, "ShowGrid", "True");
+  desk.setProp("Sheet", w.formObject().name, "PageSize", "(6000,4500)");
+  desk.addObject("Sheet", "Field", "customer", "", {{"Position", "(300,300)"}, {"FieldName", "Customer"}});
+  desk.addObject("Sheet", "Text", "draft", "", {{"Position", "(300,900)"}, {"Text", "Draft"}, {"Visible", "False"}});
+  desk.select("Sheet", {"customer"});
+  struct Case {
+    const char* mode;
+    bool design;
+    Box page;
+  };
+  // The design page covers the window; the printed one is its sheet.
+  const Case cases[] = {{"design", true, {0, 0, 9000, 6000}}, {"print", false, {0, 0, 6000, 4500}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    desk.setMode("Sheet", c.mode);
+    const nlohmann::json win = windowJson(desk, w);
+    const nlohmann::json& page = win["objects"][0];
+    EXPECT_EQ(page.contains("grid"), c.design);
+    EXPECT_EQ(page["box"], nlohmann::json::array({c.page.x, c.page.y, c.page.w, c.page.h}));
+    EXPECT_EQ(win["objects"][1]["text"], c.design ? "Customer" : "");
+    const std::string svg = windowSvg(desk, w);
+    EXPECT_EQ(svg.find("class=\"grid\"") != std::string::npos, c.design) << svg;
+    EXPECT_EQ(svg.find(">Customer<") != std::string::npos, c.design) << svg;
+    EXPECT_EQ(svg.find(">Draft<") != std::string::npos, c.design) << svg;
+  }
+}
+
 }  // namespace
 }  // namespace deskside::web
