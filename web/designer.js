@@ -2,7 +2,8 @@
 // Design menu (new form or report, save, save as, undo and redo, the object clipboard,
 // aligning), the keys of design view (Delete, Ctrl+C/X/V/D, Ctrl+Z, Ctrl+Shift+Z, the arrows
 // to nudge), the right-click list of the properties set on an object with "Reset", the
-// question before a modified form closes, and Ctrl+F to find a property on the inspector.
+// question before a modified form closes (by its close box, or as the server stops), and
+// Ctrl+F to find a property on the inspector.
 // Every change is one gesture of the desktop's designer (app/web/DesignGestures.h).
 'use strict';
 
@@ -219,16 +220,39 @@ const Designer = (() => {
     return true;
   }
 
-  /** Closes a window; a modified form or report asks first. */
+  /**
+   * Closes a window; a modified form or report asks first. After Save it closes only once it
+   * is saved: a save refused (the file written by another program, and not overwritten) keeps
+   * it open with its changes.
+   */
   async function closeWindow(shown) {
     // The title bar's buttons were made with an earlier snapshot's window.
     const win = page.snap.desk.windows.find((w) => w.id === shown.id) || shown;
+    let saved = false;
     if (design(win).modified) {
       const r = await ask(`${win.title} has changes that are not saved.`, ['Save', "Don't save", 'Cancel']);
       if (r.answer === 'Cancel') return;
       if (r.answer === 'Save' && !(await save(win))) return;
+      saved = r.answer === 'Save';
     }
-    gesture('close', win);
+    gesture('close', win, saved ? { ifSaved: true } : {});
+  }
+
+  // ---------------------------------------------------------------- the server stopping
+
+  let stoppingSeen = null;
+
+  /**
+   * The server is stopping with forms not saved: each still modified is asked about as its
+   * close box asks, and the server is told once all are answered, so that it stops without
+   * waiting out its time. Cancel leaves a form open and unsaved.
+   */
+  async function serverStopping(stopping) {
+    for (const title of stopping.forms) {
+      const win = page.snap.desk.windows.find((w) => w.title === title && !w.deliverable);
+      if (win && design(win).modified) await closeWindow(win);
+    }
+    page.gesture({ op: 'stopAnswered', seq: stopping.seq });
   }
 
   // ---------------------------------------------------------------- right-click: Reset
@@ -350,6 +374,11 @@ const Designer = (() => {
     if (!page.snap) return;
     renderPalette();
     renderMenu();
+    const stopping = page.snap.ui && page.snap.ui.stopping;
+    if (stopping && stopping.seq !== stoppingSeen) {
+      stoppingSeen = stopping.seq;
+      serverStopping(stopping);
+    }
   }
 
   function wire(shared) {

@@ -50,7 +50,7 @@ const std::vector<OpRule>& opRules() {
       {"hover", {{"title", Word::text}, {"obj", Word::text}}},
       {"menu", {{"title", Word::text}, {"n", Word::number}}},
       {"front", {{"title", Word::text}}},
-      {"close", {{"title", Word::text}}},
+      {"close", {{"title", Word::text}, {"ifSaved", Word::flag, false}}},
       {"move", {{"title", Word::text}, {"x", Word::number, true, kPos}, {"y", Word::number, true, kPos},
                 {"w", Word::number, true, kSize}, {"h", Word::number, true, kSize}}},
       {"mode", {{"title", Word::text}, {"mode", Word::text}}},
@@ -58,6 +58,8 @@ const std::vector<OpRule>& opRules() {
       {"openTool", {{"name", Word::text}}},
       {"openForm", {{"path", Word::text}}},
       {"save", {{"title", Word::text}}},
+      // The page has asked about each modified form while the server stops (WebDesktop::askToStop).
+      {"stopAnswered", {{"seq", Word::number}}},
       // The designer's gestures (DesignGestures.h).
       {"draw", {{"title", Word::text}, {"cls", Word::text}, {"x", Word::number, true, kPos}, {"y", Word::number, true, kPos},
                 {"w", Word::number, true, kSize}, {"h", Word::number, true, kSize}}},

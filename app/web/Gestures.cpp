@@ -174,6 +174,9 @@ void runGesture(Desktop& desk, const json& g, GestureContext& ctx) {
   if (op == "front") return desk.front(str(g, "title"));
   if (op == "close") {
     Window& w = desk.window(str(g, "title"));
+    // A close asked for after Save waits for the save: one refused leaves the changes open.
+    if (flag(g, "ifSaved") && desk.history().watches(w) && w.history.modified())
+      return desk.message(w.title + " is not saved, and stays open");
     ctx.formFiles.erase(w.id);
     return desk.close(w.title);
   }

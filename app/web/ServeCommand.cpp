@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <iostream>
 #include <optional>
 #include <thread>
@@ -70,14 +71,18 @@ class StopSignals {
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
-  /// Serves until the server stops or a signal comes; false when it could not serve.
-  bool serve(web::WebServer& server) {
+  /// Serves until the server stops or a signal comes; false when it could not serve. A signal
+  /// with forms left modified and a page open first asks the page about them (askPage).
+  bool serve(web::WebServer& server, web::WebDesktop& desk, std::chrono::milliseconds wait) {
     std::atomic<bool> signalled{false}, done{false};
     std::thread waiter([&] {
       int sig = 0;
       sigwait(&set_, &sig);
       signalled = true;
-      if (!done) std::cout << "deskside serve: stopping\n" << std::flush;
+      if (!done) {
+        std::cout << "deskside serve: stopping\n" << std::flush;
+        if (server.pagesOpen() > 0) askPage(desk, wait);
+      }
       server.stop();
     });
     bool ok = server.listen();
@@ -90,6 +95,22 @@ class StopSignals {
   }
 
  private:
+  /// Asks the page what becomes of each modified form, as its close box would, and waits for
+  /// the answers: until the page has given them all, the time is up, or a second signal comes.
+  /// What is not answered stays unsaved.
+  void askPage(web::WebDesktop& desk, std::chrono::milliseconds wait) {
+    const std::vector<std::string> asked = desk.askToStop();
+    if (asked.empty()) return;
+    std::cout << "deskside serve: the page is asked about " << asked.size() << " form"
+              << (asked.size() == 1 ? "" : "s") << " with unsaved changes; waiting up to "
+              << wait.count() / 1000 << " s (a second Ctrl-C stops at once)\n"
+              << std::flush;
+    const auto end = std::chrono::steady_clock::now() + wait;
+    const timespec step{0, 100'000'000};
+    while (!desk.stopAnswered() && std::chrono::steady_clock::now() < end)
+      if (sigtimedwait(&set_, nullptr, &step) > 0) return;
+  }
+
   sigset_t set_, previous_;
 };
 
@@ -123,7 +144,7 @@ int runServe(const ServeOptions& o) {
   std::cout << "deskside serve: open " << server.address() << "\n"
             << "(only this address, with its token, is let in; Ctrl-C stops the server)\n"
             << std::flush;
-  const bool ok = signals.serve(server);
+  const bool ok = signals.serve(server, desk, std::chrono::seconds(o.stopWait));
   desk.stop();
   for (const std::string& title : desk.unsaved())
     std::cerr << "deskside serve: \"" << title << "\" was changed and is left unsaved\n";
@@ -136,6 +157,9 @@ void addServeCommand(CLI::App& app) {
   cmd->add_option("--port", o->port, "the port to listen on (0: any free port)")->check(CLI::Range(0, 65535));
   cmd->add_option("--tool", o->tools, "a tool to open at start, by deliverable name (repeatable)");
   cmd->add_option("--host-version", o->version, "the host version, 4.5 or 5.0")->check(CLI::IsMember({"4.5", "5.0"}));
+  cmd->add_option("--stop-wait", o->stopWait,
+                  "seconds to wait, when stopped with forms not saved, for the page's answers about them")
+      ->check(CLI::Range(0, 3600));
   cmd->add_option("FILE", o->files, "form files to open; their directories are the ones forms may be opened from "
                                     "and saved to (default: the samples)");
   app::onRun(*cmd, [o] { return runServe(*o); });

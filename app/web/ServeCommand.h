@@ -15,6 +15,8 @@ struct ServeOptions {
   std::vector<std::string> files;     ///< form files; none: the samples
   std::vector<std::string> tools;     ///< tools to open at start
   std::string version = "5.0";        ///< host version
+  /// Seconds a stop waits for the page's answers about the forms not saved.
+  int stopWait = 30;
 };
 
 /// Adds the `serve` subcommand.

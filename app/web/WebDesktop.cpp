@@ -11,6 +11,16 @@ namespace {
 /// Boxes kept for the page to acknowledge; a handler that shows one on every tick must not
 /// fill the server's memory while nobody looks.
 constexpr std::size_t kMaxBoxes = 50;
+
+/// The titles of the forms and reports with changes not saved, front first.
+std::vector<std::string> modifiedForms(Desktop& desk) {
+  std::vector<std::string> out;
+  for (WinId id : desk.windowOrder()) {
+    Window& w = desk.window(id);
+    if (desk.history().watches(w) && w.history.modified()) out.push_back(w.title);
+  }
+  return out;
+}
 }  // namespace
 
 WebDesktop::WebDesktop(WebDesktopOptions opts) : opts_(std::move(opts)), dirs_(opts_.dirs) {}
@@ -61,6 +71,16 @@ std::size_t WebDesktop::queued() const {
   return queue_.size();
 }
 
+std::vector<std::string> WebDesktop::askToStop() {
+  std::lock_guard lock(m_);
+  if (modified_.empty()) return {};
+  stopForms_ = modified_;
+  ++stopSeq_;
+  stopAnswered_ = false;
+  publishUiLocked();
+  return stopForms_;
+}
+
 std::optional<std::string> WebDesktop::answer(long id, const std::vector<std::string>& words) {
   std::lock_guard lock(m_);
   if (pending_ && pending_->id == id) {
@@ -103,6 +123,7 @@ void WebDesktop::publishUiLocked() {
              {"forms", formFiles_},
              {"tools", tools},
              {"toolNames", toolNames}};
+  if (!stopForms_.empty()) ui["stopping"] = {{"seq", stopSeq_}, {"forms", stopForms_}};
   board_.setUi(ui.dump());
 }
 
@@ -114,6 +135,9 @@ void WebDesktop::publishDesk(Desktop& desk) {
     if (f != ctx_.formFiles.end()) head["file"] = f->second.string();
   });
   if (change) board_.setDesk(std::move(change->parts), std::move(change->text));
+  std::vector<std::string> modified = modifiedForms(desk);
+  std::lock_guard lock(m_);
+  modified_ = std::move(modified);
 }
 
 void WebDesktop::notice(const std::string& text) {
@@ -197,11 +221,7 @@ void WebDesktop::run() {
   }
   // Nothing is written that the developer did not ask for: the forms left modified are only
   // named, for the program to say so.
-  std::vector<std::string> unsaved;
-  for (WinId id : desk.windowOrder()) {
-    Window& w = desk.window(id);
-    if (desk.history().watches(w) && w.history.modified()) unsaved.push_back(w.title);
-  }
+  std::vector<std::string> unsaved = modifiedForms(desk);
   {
     std::lock_guard lock(m_);
     unsaved_ = std::move(unsaved);
@@ -244,6 +264,13 @@ bool WebDesktop::runQueued(Desktop& desk) {
   }
   bool filesChanged = false;
   for (const json& g : batch) {
+    if (g.is_object() && g.value("op", "") == "stopAnswered") {
+      // The page's saves and closes of the forms it was asked about came before this.
+      std::lock_guard lock(m_);
+      if (g.value("seq", 0L) == stopSeq_) stopAnswered_ = true;
+      ++executed_;
+      continue;
+    }
     try {
       runGesture(desk, g, ctx_);
     } catch (const std::exception& e) {

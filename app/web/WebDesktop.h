@@ -69,6 +69,17 @@ class WebDesktop {
   /// Dismisses the dialog or box with this id (dismissAnswer).
   std::optional<std::string> dismiss(long id);
 
+  /// The server is asked to stop: the page is asked about each form and report left modified
+  /// (ui.stopping in the snapshot), and answers with the gesture "stopAnswered" once it has
+  /// saved or closed those it was told to. Returns the titles asked about; none, and nothing
+  /// asked, when no form is modified.
+  std::vector<std::string> askToStop();
+  /// Whether the page has answered the question askToStop put.
+  bool stopAnswered() const {
+    std::lock_guard lock(m_);
+    return stopAnswered_;
+  }
+
   SnapshotBoard& board() { return board_; }
   /// The titles of the forms and reports that were modified and not saved when the desktop
   /// stopped (empty until it has).
@@ -126,6 +137,10 @@ class WebDesktop {
   std::string noticeText_;
   std::vector<std::string> formFiles_;
   std::vector<std::string> unsaved_;
+  std::vector<std::string> modified_;    ///< the modified forms as the snapshot published last shows
+  std::vector<std::string> stopForms_;   ///< what the page is asked about while the server stops
+  long stopSeq_ = 0;
+  bool stopAnswered_ = false;
 };
 
 }  // namespace deskside::web

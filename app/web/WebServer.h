@@ -31,6 +31,8 @@ class WebServer {
   void stop();
 
   int port() const { return port_; }
+  /// Pages following the desktop now (their event streams open).
+  int pagesOpen() const { return streams_; }
   /// The address to open, with the token.
   std::string address() const;
 

@@ -40,7 +40,7 @@ export function startServer(args = [], { dataHome = null } = {}) {
       const m = out.match(/open (http:\/\/127\.0\.0\.1:(\d+)\/\?token=([0-9a-f]+))/);
       if (m) {
         clearTimeout(timer);
-        resolve({ proc, url: m[1], port: Number(m[2]), token: m[3], base: `http://127.0.0.1:${m[2]}` });
+        resolve({ proc, url: m[1], port: Number(m[2]), token: m[3], base: `http://127.0.0.1:${m[2]}`, stderr: () => err });
       }
     });
     proc.stderr.on('data', (d) => { err += d; });
@@ -133,12 +133,12 @@ export function copyForms(paths) {
 
 /**
  * A server on a copy of the samples (or of the form files given) with these tools open, a
- * browser, and its page opened on the server's address.
+ * browser, and its page opened on the server's address; serveArgs go to `deskside serve`.
  */
-export async function openDesktop(tools = [], formFiles = null) {
+export async function openDesktop(tools = [], formFiles = null, serveArgs = []) {
   const forms = formFiles ? copyForms(formFiles) : copySamples();
   const files = readdirSync(forms).filter((f) => /\.(json|lfm)$/.test(f)).sort().map((f) => join(forms, f));
-  const server = await startServer(files);
+  const server = await startServer([...serveArgs, ...files]);
   const browser = await startBrowser();
   const page = browser.context.pages()[0] || (await browser.context.newPage());
   const errors = [];

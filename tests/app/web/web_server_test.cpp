@@ -203,6 +203,37 @@ TEST_F(WebServerTest, AQuestionWaitsForThePageWhileTheServerGoesOn) {
   waitFor([](const json& s) { return s["desk"]["status"] == "answered No"; });
 }
 
+// The server stopping asks the page about the forms left modified, and hears the page's answer
+// only for that question: an answer to an earlier one does not end the wait.
+TEST_F(WebServerTest, AStopAsksThePageAboutTheModifiedFormsAndHearsItsAnswer) {
+  EXPECT_TRUE(desk->askToStop().empty()) << "nothing modified, nothing to ask";
+  EXPECT_FALSE(state()["ui"].contains("stopping"));
+  EXPECT_EQ(post("/gesture", {{"op", "place"}, {"title", "Orders"}, {"objs", {{{"obj", "OrderNo"}, {"x", 600}, {"y", 450}}}}}), 202);
+  waitFor([](const json& s) { return window(s, "Orders")->at("design")["modified"] == true; });
+  EXPECT_EQ(desk->askToStop(), std::vector<std::string>{"Orders"});
+  const json stopping = state()["ui"]["stopping"];
+  EXPECT_EQ(stopping["forms"], json::array({"Orders"}));
+  const long seq = stopping["seq"].get<long>();
+  const long ran = desk->executed();
+  EXPECT_EQ(post("/gesture", {{"op", "stopAnswered"}, {"seq", seq - 1}}), 202);
+  for (int i = 0; i < 500 && desk->executed() == ran; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(desk->stopAnswered());
+  EXPECT_EQ(post("/gesture", {{"op", "stopAnswered"}, {"seq", seq}}), 202);
+  for (int i = 0; i < 500 && !desk->stopAnswered(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(desk->stopAnswered());
+}
+
+// The page closes a form after Save only if the save was made: a refused one (the file written
+// by another program, and the developer saying not to write over it) keeps the changes open.
+TEST_F(WebServerTest, ACloseAfterASaveThatWasNotMadeKeepsTheFormOpen) {
+  EXPECT_EQ(post("/gesture", {{"op", "place"}, {"title", "Orders"}, {"objs", {{{"obj", "OrderNo"}, {"x", 600}, {"y", 450}}}}}), 202);
+  EXPECT_EQ(post("/gesture", {{"op", "close"}, {"title", "Orders"}, {"ifSaved", true}}), 202);
+  json s = waitFor([](const json& s) { return s["desk"]["status"] == "Orders is not saved, and stays open"; });
+  EXPECT_TRUE(window(s, "Orders"));
+  EXPECT_EQ(post("/gesture", {{"op", "close"}, {"title", "Orders"}}), 202);
+  waitFor([](const json& s) { return !window(s, "Orders"); });
+}
+
 TEST_F(WebServerTest, ClipboardWritesAndBoxesReachThePage) {
   EXPECT_EQ(post("/gesture", {{"op", "press"}, {"title", "Asker"}, {"obj", "copy"}}), 202);
   waitFor([](const json& s) { return s["ui"]["clipboard"]["text"] == "setPosition(1,2,3,4)"; });
