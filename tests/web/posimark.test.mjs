@@ -19,6 +19,20 @@ test('Copy puts the position line on the browser clipboard', async () => {
   await page.click(`${tool} .obj[data-cls="Button"] >> text="Copy"`);
   const s = await waitForState(server, (s) => s.ui.clipboard.seq > 0);
   assert.match(s.ui.clipboard.text, /setPosition\(/);
-  const pasted = await page.waitForFunction(async (want) => (await navigator.clipboard.readText()) === want, s.ui.clipboard.text);
-  assert.ok(await pasted.jsonValue());
+  // The page writes the clipboard once the change reaches it, a moment after the server has
+  // it, and a read needs the page focused: read until the line is there (a refused read is
+  // tried again), for at most ten seconds.
+  await page.bringToFront();
+  let pasted = '';
+  for (const end = Date.now() + 10000; pasted !== s.ui.clipboard.text && Date.now() < end;) {
+    pasted = await page.evaluate(async () => {
+      try {
+        return await navigator.clipboard.readText();
+      } catch {
+        return '';
+      }
+    });
+    if (pasted !== s.ui.clipboard.text) await page.waitForTimeout(100);
+  }
+  assert.equal(pasted, s.ui.clipboard.text);
 });
