@@ -22,13 +22,23 @@ bool leftAlone(const std::string& cls) {
   return cls == "Form" || cls == "FormData" || cls == "Report" || cls == "ReportPrint" || cls == "ReportData";
 }
 
-/// x and y of a point text "(x,y)" as small integers; raises when the text is no such point.
-void pointOf(const std::string& text, SmallInt& x, SmallInt& y) {
+/// x and y of a point text "(x,y)" as small integers. False when the text is no such point,
+/// its error pushed onto the stack as a raise would leave it: the caller would trap it and go
+/// on, and a form whose objects lie past the small-integer range has many of them.
+bool pointOf(const std::string& text, SmallInt& x, SmallInt& y) {
   const long comma = search(text, ",");
   const long close = search(text, ")");
-  if (comma < 3 || close <= comma) raiseHostError(err::peInvalidParameter, "\"" + text + "\" is not a point");
-  x = toSmallInt(substr(text, 2, comma - 2));
-  y = toSmallInt(substr(text, comma + 1, close - comma - 1));
+  if (comma < 3 || close <= comma) {
+    pushHostError(err::peInvalidParameter, "\"" + text + "\" is not a point");
+    return false;
+  }
+  const auto px = trySmallInt(substr(text, 2, comma - 2));
+  if (!px) return false;
+  const auto py = trySmallInt(substr(text, comma + 1, close - comma - 1));
+  if (!py) return false;
+  x = *px;
+  y = *py;
+  return true;
 }
 
 std::string pointText(const std::string& x, const std::string& y) { return "(" + x + "," + y + ")"; }
@@ -39,7 +49,8 @@ void scale(const UIObject& ui, const char* property, double factor) {
   // objects lack most of the properties tried, so the attempts report by result.
   trappedLeftOnStack([&] {
     const auto current = ui.tryPropertyAsString(property);
-    if (current) ui.trySet(property, Value{toSmallInt(*current) * factor});
+    if (!current) return;
+    if (const auto n = trySmallInt(*current)) ui.trySet(property, Value{*n * factor});
   });
 }
 
@@ -64,7 +75,7 @@ void narrowColumns(const UIObject& ui, double factor) {
 void scaleSize(const UIObject& ui, const std::string& cls, double factor) {
   trappedLeftOnStack([&] {
     SmallInt x, y;
-    pointOf(ui.getPropertyAsString("Size"), x, y);
+    if (!pointOf(ui.getPropertyAsString("Size"), x, y)) return;
     // A table frame keeps its width: its columns were narrowed instead.
     const std::string w = cls == "TableFrame" ? numberText(x) : numberText(x * factor);
     ui.setProperty("Size", pointText(w, numberText(y * factor)));
@@ -78,7 +89,7 @@ void scalePosition(const UIObject& ui, double factor) {
     // the position stays.
     const bool inRecord = ui.container().container().className() == "TableFrame";
     SmallInt x, y;
-    pointOf(ui.getPropertyAsString("Position"), x, y);
+    if (!pointOf(ui.getPropertyAsString("Position"), x, y)) return;
     const std::string px = inRecord ? numberText(x) : numberText(x * factor);
     ui.setProperty("Position", pointText(px, numberText(y * factor)));
   });

@@ -35,8 +35,12 @@ class MadeText : public ErrorText::Source {
 
 ErrorText::ErrorText(std::string text) : source_(std::make_shared<MadeText>(std::move(text))) {}
 
-void raiseHostError(int code, const ErrorText& text) {
+void pushHostError(int code, const ErrorText& text) {
   if (current) current->pushError(code, text);
+}
+
+void raiseHostError(int code, const ErrorText& text) {
+  pushHostError(code, text);
   throw HostError(code, text);
 }
 

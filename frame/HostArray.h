@@ -13,6 +13,9 @@ namespace deskside {
 
 /// Pushes the error onto the host's error stack and raises it.
 [[noreturn]] void raiseHostError(int code, const ErrorText& text);
+/// Pushes the error onto the host's error stack as raiseHostError does, without raising it:
+/// for a failure a caller reports by result, where the error would be trapped and left anyway.
+void pushHostError(int code, const ErrorText& text);
 
 template <class T>
 class Array {

@@ -171,11 +171,26 @@ bool toNumber(const std::string& s, double& out) {
   return true;
 }
 
-SmallInt toSmallInt(const std::string& s) {
+namespace {
+std::optional<SmallInt> smallIntOf(const std::string& s) {
   double d;
-  if (!toNumber(s, d) || d < -32768.0 || d > 32767.0)
-    raiseHostError(err::peInvalidParameter, "\"" + s + "\" is not a small integer");
+  if (!toNumber(s, d) || d < -32768.0 || d > 32767.0) return std::nullopt;
   return static_cast<SmallInt>(std::lround(d));
+}
+
+std::string notSmallInt(const std::string& s) { return "\"" + s + "\" is not a small integer"; }
+}  // namespace
+
+SmallInt toSmallInt(const std::string& s) {
+  const auto v = smallIntOf(s);
+  if (!v) raiseHostError(err::peInvalidParameter, notSmallInt(s));
+  return *v;
+}
+
+std::optional<SmallInt> trySmallInt(const std::string& s) {
+  const auto v = smallIntOf(s);
+  if (!v) pushHostError(err::peInvalidParameter, notSmallInt(s));
+  return v;
 }
 
 }  // namespace deskside

@@ -1,5 +1,6 @@
 // The host's text helpers.
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,9 @@ std::string printable(std::string_view s);
 bool toNumber(const std::string& s, double& out);
 /// Text of a whole number, in 16-bit signed range; raises peInvalidParameter otherwise.
 SmallInt toSmallInt(const std::string& s);
+/// toSmallInt by result: nullopt when s is no small integer, the same error pushed onto the
+/// error stack but not raised (a position past the range is common on a big form, and a raise
+/// costs thousands of times the conversion).
+std::optional<SmallInt> trySmallInt(const std::string& s);
 
 }  // namespace deskside

@@ -138,6 +138,25 @@ TEST_F(ShrinkleRunTest, AFailedPinStopsTheSecondPinButNotTheOtherSteps) {
   EXPECT_TRUE(takeDialogs().empty());
 }
 
+// A coordinate past the small-integer range fails that object's move, and only that: its size
+// and every other object are still reduced.
+TEST_F(ShrinkleRunTest, AnObjectPastTheSmallIntegerRangeKeepsItsPlaceAndTheRunGoesOn) {
+  add("Box", "low", {{"Position", "(1000,40000)"}, {"Size", "(3000,1500)"}});
+  add("Box", "right", {{"Position", "(40000,100)"}, {"Size", "(3000,1500)"}});
+  add("Box", "near", {{"Position", "(1000,2000)"}, {"Size", "(3000,1500)"}});
+  openAndTick();
+  rescale("0.5");
+  expectProps({
+      {"low", "Position", "(1000,40000)"},
+      {"low", "Size", "(1500,750)"},
+      {"right", "Position", "(40000,100)"},
+      {"right", "Size", "(1500,750)"},
+      {"near", "Position", "(500,1000)"},
+      {"near", "Size", "(1500,750)"},
+  });
+  EXPECT_TRUE(takeDialogs().empty());
+}
+
 // The form object and the report objects keep their geometry; the page and everything on it
 // are reduced.
 TEST_F(ShrinkleRunTest, FormAndReportObjectsAreLeftAloneWhileTheirPagesShrink) {
