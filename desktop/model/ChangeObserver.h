@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/model/PropertyNames.h"
 #include "frame/Value.h"
 
 namespace deskside {
@@ -20,9 +21,15 @@ class ChangeObserver {
   /// window nobody keeps a history of.
   virtual bool watches(const Window& w) const = 0;
   /// A property changed. before and after are the object's own values (nullopt: not set on
-  /// it, the class default shows); a computed property's are what its read gave.
-  virtual void propertyChanged(Window& w, Object& o, const std::string& prop, std::optional<Value> before,
-                               std::optional<Value> after) = 0;
+  /// it, the class default shows); a computed property's are what its read gave. An observer
+  /// that keeps what it is told keeps the id; the name is propertyName(prop), which the other
+  /// overload is given.
+  virtual void propertyChanged(Window& w, Object& o, PropId prop, std::optional<Value> before,
+                               std::optional<Value> after) {
+    propertyChanged(w, o, propertyName(prop), std::move(before), std::move(after));
+  }
+  virtual void propertyChanged(Window&, Object&, const std::string& /*prop*/, std::optional<Value> /*before*/,
+                               std::optional<Value> /*after*/) {}
   /// An object was added, with whatever it holds from the start (a table frame's record).
   virtual void objectAdded(Window& w, Object& o) = 0;
   /// An object and its contents are about to be deleted: they are still there.

@@ -27,8 +27,7 @@ std::size_t objectBytes(const Object& o) {
 /// What an edit costs to keep, about: enough to bound the history, not an exact account.
 std::size_t editBytes(const Edit& e) {
   if (const auto* p = std::get_if<PropertyEdit>(&e))
-    return sizeof(Edit) + valueBytes(p->before) + valueBytes(p->after) +
-           (p->prop.capacity() > 15 ? p->prop.capacity() : 0);
+    return sizeof(Edit) + valueBytes(p->before) + valueBytes(p->after);
   if (const auto* o = std::get_if<ObjectsEdit>(&e)) {
     std::size_t n = sizeof(Edit) + sizeof(Subtree);
     for (const Object& x : o->tree->objects) n += objectBytes(x);
@@ -102,7 +101,7 @@ void HistoryRecorder::record(Window& w, Edit e) {
     open_.push_back(w.id);
 }
 
-void HistoryRecorder::propertyChanged(Window& w, Object& o, const std::string& prop, std::optional<Value> before,
+void HistoryRecorder::propertyChanged(Window& w, Object& o, PropId prop, std::optional<Value> before,
                                       std::optional<Value> after) {
   if (!watches(w) || before == after) return;
   record(w, PropertyEdit{o.id, prop, std::move(before), std::move(after)});

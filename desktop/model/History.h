@@ -12,6 +12,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,9 +32,11 @@ struct Window;
 
 namespace history {
 
+/// A value written: the property by its id, so that a run writing a million values keeps no
+/// name with any of them.
 struct PropertyEdit {
   ObjId object;
-  std::string prop;
+  PropId prop;
   std::optional<Value> before, after;
 };
 
@@ -60,7 +63,9 @@ std::shared_ptr<const Subtree> subtreeOf(Window& w, Object& top);
 
 struct Step {
   std::uint64_t id = 0;
-  std::vector<Edit> edits;
+  /// In blocks rather than one array: a step of a million edits grows without moving the
+  /// edits it holds already.
+  std::deque<Edit> edits;
   std::size_t bytes = 0;
 };
 
@@ -110,7 +115,8 @@ class HistoryRecorder : public ChangeObserver {
  public:
   /// Forms and reports in any view; never a tool's window, and nothing while muted.
   bool watches(const Window& w) const override;
-  void propertyChanged(Window& w, Object& o, const std::string& prop, std::optional<Value> before,
+  using ChangeObserver::propertyChanged;
+  void propertyChanged(Window& w, Object& o, PropId prop, std::optional<Value> before,
                        std::optional<Value> after) override;
   void objectAdded(Window& w, Object& o) override;
   void objectDeleting(Window& w, Object& o) override;

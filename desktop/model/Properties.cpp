@@ -179,16 +179,16 @@ std::string columnsText(const Object& o) {
 }  // namespace
 
 Properties::Kept Properties::kept(Window& w, Object& o, PropId id, const std::string& name) {
-  if (isColumnCount(id, o)) return {"NCols", Value{columnsText(o)}, true};
+  if (isColumnCount(id, o)) return {keptIds().nCols, Value{columnsText(o)}, true};
   const PropertyRow* row = findRow(id, o.cls);
   const auto under = storedUnder(id, o);
   if (row && row->write && !under) {
     PropertyRead r = read(w, o, id, name);
-    return {row->name, std::move(r.value), !r.fault};
+    return {id, std::move(r.value), !r.fault};
   }
   const PropId key = under ? *under : id;
   const Value* v = o.values.find(key);
-  return {propertyName(key), v ? std::optional<Value>(*v) : std::nullopt, true};
+  return {key, v ? std::optional<Value>(*v) : std::nullopt, true};
 }
 
 bool Properties::unset(Window& w, Object& o, const std::string& name) {
@@ -200,14 +200,13 @@ bool Properties::unset(Window& w, Object& o, const std::string& name) {
   ++writes_;
   w.shown.mark(o.id);
   updated(w);
-  if (observer_ && observer_->watches(w)) observer_->propertyChanged(w, o, propertyName(*id), std::move(before), std::nullopt);
+  if (observer_ && observer_->watches(w)) observer_->propertyChanged(w, o, *id, std::move(before), std::nullopt);
   return true;
 }
 
-void Properties::restore(Window& w, Object& o, const std::string& prop, const std::optional<Value>& v) {
+void Properties::restore(Window& w, Object& o, PropId id, const std::optional<Value>& v) {
   ++writes_;
   w.shown.mark(o.id);
-  const PropId id = knownProperty(prop);
   if (isColumnCount(id, o)) {
     o.columnWidths.clear();
     const std::string t = v ? valueText(*v) : "";
@@ -218,7 +217,7 @@ void Properties::restore(Window& w, Object& o, const std::string& prop, const st
     }
   } else if (const PropertyRow* row = findRow(id, o.cls); row && row->write && !storedUnder(id, o)) {
     const std::string t = v ? valueText(*v) : "";
-    writeUntold(w, o, id, prop, PropertyInput(t));
+    writeUntold(w, o, id, propertyName(id), PropertyInput(t));
   } else if (v) {
     put(w, o, id, *v);
   } else {

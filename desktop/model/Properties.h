@@ -72,7 +72,7 @@ class Properties {
   bool unset(Window& w, Object& o, const std::string& name);
   /// Puts back a value the observer was told of (nullopt: not set), telling no one: undo and
   /// redo come here.
-  void restore(Window& w, Object& o, const std::string& prop, const std::optional<Value>& v);
+  void restore(Window& w, Object& o, PropId prop, const std::optional<Value>& v);
 
   /// Who hears of every change; nullptr for no one.
   void observe(ChangeObserver* observer) { observer_ = observer; }
@@ -103,7 +103,7 @@ class Properties {
                                            const PropertyInput& in);
   /// A property's own value as the observer is told it, under the name it is put back by.
   struct Kept {
-    std::string prop;
+    PropId prop;
     std::optional<Value> value;
     bool known = true;  ///< false when the value cannot be read back, so cannot be put back
   };
