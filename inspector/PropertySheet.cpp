@@ -54,7 +54,17 @@ String sheetLine(const String& name, const String& code, const String& value) {
   const long len = static_cast<long>(bare.size());
   // A name longer than the column still keeps one space before its access code.
   const long pad = len < RWColumn ? RWColumn - len : len == RWColumn ? 0 : 1;
-  return " " + bare + String(static_cast<std::size_t>(pad), ' ') + code + (code.size() == 1 ? "   " : "  ") + value;
+  // Put together in one string of the right size: the sheet makes one line per property at
+  // every build.
+  String line;
+  line.reserve(1 + bare.size() + std::size_t(pad) + code.size() + 3 + value.size());
+  line += ' ';
+  line += bare;
+  line.append(static_cast<std::size_t>(pad), ' ');
+  line += code;
+  line += code.size() == 1 ? "   " : "  ";
+  line += value;
+  return line;
 }
 
 String PropertyInspector::propertyValueText(const UIObject& obj, const String& name) const {

@@ -1,5 +1,7 @@
 #include "desktop/data/DataStore.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <optional>
@@ -78,8 +80,8 @@ struct DataStore::Impl {
   struct Cached {
     std::shared_ptr<const TableSnapshot> snap;
     std::string key;
-    fs::file_time_type written;
-    std::uintmax_t size = 0;
+    std::int64_t writtenSec = 0, writtenNsec = 0;
+    std::int64_t size = 0;
   };
 
   std::map<std::string, Alias> aliases;  ///< by upper-case name
@@ -126,17 +128,19 @@ struct DataStore::Impl {
   /// The table's records, read again only when the file has changed since.
   std::shared_ptr<const TableSnapshot> load(const fs::path& file, const std::string& label,
                                             const std::vector<std::string>& keys) {
-    std::error_code e1, e2;
-    auto written = fs::last_write_time(file, e1);
-    auto size = fs::file_size(file, e2);
+    // One stat for the time and the size: a sheet build asks three times.
+    struct stat st {};
+    const bool known = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const std::int64_t sec = st.st_mtim.tv_sec, nsec = st.st_mtim.tv_nsec, size = st.st_size;
     auto it = cache.find(file);
-    if (it != cache.end() && !e1 && !e2 && it->second.written == written && it->second.size == size &&
+    if (it != cache.end() && known && it->second.writtenSec == sec && it->second.writtenNsec == nsec &&
+        it->second.size == size &&
         (it->second.key.empty() ||
          std::find(keys.begin(), keys.end(), it->second.key) != keys.end()))
       return it->second.snap;
     TableFile t = TableFile::open(file, label, keys, false);
     auto snap = std::make_shared<const TableSnapshot>(t.read());
-    if (!e1 && !e2) cache[file] = Cached{snap, t.key(), written, size};
+    if (known) cache[file] = Cached{snap, t.key(), sec, nsec, size};
     return snap;
   }
 

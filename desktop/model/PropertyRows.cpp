@@ -256,28 +256,28 @@ Fault writeListLine(const RowCall& c, const PropertyInput& in) {
 
 // A row for one class comes before the row of the same name for every class.
 const PropertyRow kRows[] = {
-    {"list.count", nullptr, true, readListCount, writeListCount},
-    {"list.selection", nullptr, true, readListSelection, writeListSelection},
-    {"list.value", nullptr, true, readListLine, writeListLine},
-    {"Format.NumberFormat", nullptr, true, readNumberFormat, writeNumberFormat},
+    {"list.count", {}, true, readListCount, writeListCount},
+    {"list.selection", {}, true, readListSelection, writeListSelection},
+    {"list.value", {}, true, readListLine, writeListLine},
+    {"Format.NumberFormat", {}, true, readNumberFormat, writeNumberFormat},
     {"Value", "Text", true, readTextValue, writeTextValue},
     {"Value", "List", false, readListValue, writeListValue},
-    {"Value", nullptr, false, readValue, writeValue},
-    {"Name", nullptr, false, readName, writeName},
-    {"Class", nullptr, false, readClass, nullptr},
-    {"FullName", nullptr, false, readFullName, nullptr},
-    {"Title", nullptr, false, readTitle, writeTitle},
-    {"ContainerName", nullptr, false, readContainer, nullptr},
-    {"Manager", nullptr, false, readContainer, nullptr},
-    {"First", nullptr, false, readFirst, nullptr},
-    {"Next", nullptr, false, readNext, nullptr},
-    {"Prev", nullptr, false, readPrev, nullptr},
-    {"Owner", nullptr, false, readOwner, nullptr},
-    {"NextTabStop", nullptr, false, readNoObject, nullptr},
-    {"FullSize", nullptr, false, readFullSize, nullptr},
-    {"Select", nullptr, false, readSelect, writeSelect},
-    {"Focus", nullptr, false, readFocus, nullptr},
-    {"Arrived", nullptr, false, readArrived, nullptr},
+    {"Value", {}, false, readValue, writeValue},
+    {"Name", {}, false, readName, writeName},
+    {"Class", {}, false, readClass, nullptr},
+    {"FullName", {}, false, readFullName, nullptr},
+    {"Title", {}, false, readTitle, writeTitle},
+    {"ContainerName", {}, false, readContainer, nullptr},
+    {"Manager", {}, false, readContainer, nullptr},
+    {"First", {}, false, readFirst, nullptr},
+    {"Next", {}, false, readNext, nullptr},
+    {"Prev", {}, false, readPrev, nullptr},
+    {"Owner", {}, false, readOwner, nullptr},
+    {"NextTabStop", {}, false, readNoObject, nullptr},
+    {"FullSize", {}, false, readFullSize, nullptr},
+    {"Select", {}, false, readSelect, writeSelect},
+    {"Focus", {}, false, readFocus, nullptr},
+    {"Arrived", {}, false, readArrived, nullptr},
     {"NCols", "TableFrame", false, readColumns, writeColumns},
     {"ColumnWidth", "TableFrame", false, readColumnWidth, writeColumnWidth},
     {"CurrentColumn", "TableFrame", false, nullptr, writeCurrentColumn},
@@ -294,7 +294,7 @@ const PropertyRow* findRow(PropId id, const std::string& cls) {
   }();
   if (id >= byId.size()) return nullptr;
   for (const PropertyRow* r : byId[id])
-    if (!r->cls || cls == r->cls) return r;
+    if (r->cls.empty() || cls == r->cls) return r;
   return nullptr;
 }
 

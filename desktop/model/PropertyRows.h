@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "desktop/model/Properties.h"
 
@@ -20,7 +21,7 @@ struct RowCall {
 
 struct PropertyRow {
   const char* name;
-  const char* cls;  ///< the one class the row is for; nullptr for every class
+  std::string_view cls;  ///< the one class the row is for; empty for every class
   /// Answered for every object, whatever its class table lists: no version or access checks,
   /// and the row counts the display update itself.
   bool unlisted;
