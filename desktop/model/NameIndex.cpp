@@ -1,8 +1,23 @@
 #include "desktop/model/NameIndex.h"
 
+#include <functional>
+
 #include "desktop/windows/Window.h"
 
 namespace deskside {
+
+namespace {
+std::size_t nameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
+std::size_t childHash(ObjId container, std::string_view name) {
+  return nameHash(name) ^ (std::size_t(container) * 0x9e3779b97f4a7c15ull);
+}
+std::uint32_t tagOf(std::size_t hash) { return std::uint32_t(hash >> 32); }
+
+const Object* objectOf(const Window& w, ObjId id) {
+  const auto it = w.objects.find(id);
+  return it == w.objects.end() ? nullptr : &it->second;
+}
+}  // namespace
 
 bool NameIndex::current(const Window& w) const {
   // Every new object takes the next number of the window's counter and every deletion changes
@@ -10,16 +25,70 @@ bool NameIndex::current(const Window& w) const {
   return built_ && counter_ == w.counter && objects_ == w.objects.size();
 }
 
-void NameIndex::rebuild(const Window& w, const std::vector<ObjId>& order) {
-  children_.clear();
-  named_.clear();
-  // In the window's order the first child of a name among its siblings comes first, so
-  // emplace keeps the one a full name means.
-  for (ObjId id : order) {
-    const Object& o = w.objects.at(id);
-    children_[o.parent].emplace(o.name, id);
-    named_[o.name].push_back(id);
+template <class Same>
+NameIndex::Slot* NameIndex::probe(const Window& w, Table& t, std::size_t hash, Same&& same) {
+  const std::size_t mask = t.size() - 1;
+  const std::uint32_t tag = tagOf(hash);
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    Slot& s = t[i];
+    if (s.id == 0) return &s;
+    if (s.tag != tag) continue;
+    const Object* o = objectOf(w, s.id);
+    if (!o || !same(*o)) return nullptr;
+    return &s;
   }
+}
+
+void NameIndex::insert(const Window& w, const Object& o) {
+  // The first object of a key stays: a later one of the same name among its siblings is
+  // reached by no full name, and the window's order decides between objects of one own name.
+  const std::size_t ch = childHash(o.parent, o.name);
+  if (Slot* s = probe(w, children_, ch, [&](const Object& x) { return x.parent == o.parent && x.name == o.name; });
+      s && s->id == 0) {
+    *s = Slot{o.id, tagOf(ch), 0};
+    ++entries_;
+  }
+  const std::size_t nh = nameHash(o.name);
+  if (Slot* s = probe(w, named_, nh, [&](const Object& x) { return x.name == o.name; })) {
+    if (s->id == 0) *s = Slot{o.id, tagOf(nh), 0};
+    ++s->count;
+  }
+}
+
+void NameIndex::grow(const Window& w) {
+  // At most half full, so that probes stay short. Both tables have the same size: there are
+  // no more own names than objects.
+  if ((entries_ + 1) * 2 <= children_.size()) return;
+  std::size_t n = 64;
+  while (n < (entries_ + 1) * 4) n *= 2;
+  for (Table* t : {&children_, &named_}) {
+    Table old = std::move(*t);
+    t->assign(n, Slot{});
+    // A slot's place follows from its hash, whose upper half the tag is: the lower half is
+    // the object's to give again.
+    for (const Slot& s : old) {
+      const Object* o = s.id ? objectOf(w, s.id) : nullptr;
+      if (!o) continue;
+      const std::size_t h = t == &children_ ? childHash(o->parent, o->name) : nameHash(o->name);
+      if (tagOf(h) != s.tag) continue;  // changed behind the index's back: dropped
+      for (std::size_t i = h & (n - 1);; i = (i + 1) & (n - 1))
+        if ((*t)[i].id == 0) {
+          (*t)[i] = s;
+          break;
+        }
+    }
+  }
+}
+
+void NameIndex::rebuild(const Window& w, const std::vector<ObjId>& order) {
+  entries_ = 0;
+  std::size_t n = 64;
+  while (n < order.size() * 2 + 2) n *= 2;
+  children_.assign(n, Slot{});
+  named_.assign(n, Slot{});
+  // In the window's order the first child of a name among its siblings comes first, so
+  // insert keeps the one a full name means.
+  for (ObjId id : order) insert(w, w.objects.at(id));
   built_ = true;
   counter_ = w.counter;
   objects_ = w.objects.size();
@@ -33,32 +102,30 @@ void NameIndex::added(const Window& w, const Object& o) {
   // The form object is reached by no name: only the objects below it are indexed. The newest
   // child comes last among its siblings: an older one of the same name stays first.
   if (o.parent != 0) {
-    children_[o.parent].emplace(o.name, o.id);
-    named_[o.name].push_back(o.id);
+    grow(w);
+    insert(w, o);
   }
   counter_ = w.counter;
   objects_ = w.objects.size();
 }
 
-NameIndex::Found NameIndex::child(const Window& w, ObjId container, const std::string& name, ObjId& out) const {
-  auto c = children_.find(container);
-  if (c == children_.end()) return Found::no;
-  auto it = c->second.find(name);
-  if (it == c->second.end()) return Found::no;
-  auto o = w.objects.find(it->second);
-  if (o == w.objects.end() || o->second.parent != container || o->second.name != name) return Found::stale;
-  out = it->second;
+NameIndex::Found NameIndex::child(const Window& w, ObjId container, std::string_view name, ObjId& out) const {
+  if (children_.empty()) return Found::no;
+  const Slot* s = probe(w, children_, childHash(container, name),
+                        [&](const Object& x) { return x.parent == container && x.name == name; });
+  if (!s) return Found::stale;
+  if (s->id == 0) return Found::no;
+  out = s->id;
   return Found::yes;
 }
 
-NameIndex::Found NameIndex::named(const Window& w, const std::string& name, const std::vector<ObjId>*& out) const {
-  auto it = named_.find(name);
-  if (it == named_.end()) return Found::no;
-  for (ObjId id : it->second) {
-    auto o = w.objects.find(id);
-    if (o == w.objects.end() || o->second.name != name) return Found::stale;
-  }
-  out = &it->second;
+NameIndex::Found NameIndex::named(const Window& w, std::string_view name, ObjId& first, bool& several) const {
+  if (named_.empty()) return Found::no;
+  const Slot* s = probe(w, named_, nameHash(name), [&](const Object& x) { return x.name == name; });
+  if (!s) return Found::stale;
+  if (s->id == 0) return Found::no;
+  first = s->id;
+  several = s->count > 1;
   return Found::yes;
 }
 

@@ -6,9 +6,14 @@
 // an object drops it, to be built again by the next lookup. Whatever it finds is checked
 // against the objects themselves, so a change made behind its back costs a rebuild, never a
 // wrong answer.
+//
+// Both tables hold object ids only, in open addressing: a slot's key (the container and own
+// name, or the own name) is read from the object itself. Building the index for a large form
+// then makes no allocation per object, and a lookup hashes the name it is given and compares
+// it with one object's name.
 #pragma once
-#include <string>
-#include <unordered_map>
+#include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "frame/Ids.h"
@@ -32,17 +37,34 @@ class NameIndex {
   void added(const Window& w, const Object& o);
 
   /// The first child of container with that own name.
-  Found child(const Window& w, ObjId container, const std::string& name, ObjId& out) const;
-  /// Every object with that own name, in no particular order; stale when one of them no
-  /// longer carries it.
-  Found named(const Window& w, const std::string& name, const std::vector<ObjId>*& out) const;
+  Found child(const Window& w, ObjId container, std::string_view name, ObjId& out) const;
+  /// The first object with that own name the index was told of, and whether other objects
+  /// carry it too (then the window's order decides which is meant).
+  Found named(const Window& w, std::string_view name, ObjId& first, bool& several) const;
 
  private:
+  /// An object's slot: its id (0 for a free slot, as ids start at 1), the upper half of its
+  /// key's hash, and, in the table of own names, how many objects carry the name.
+  struct Slot {
+    ObjId id = 0;
+    std::uint32_t tag = 0;
+    std::uint32_t count = 0;
+  };
+  using Table = std::vector<Slot>;
+  /// Where a key's slot is: the slot of the key, or the free one where it would go; nullptr
+  /// when a slot made for the key (its tag) holds an object that no longer matches it or is
+  /// gone, which only a change made behind the index's back does.
+  template <class Same>
+  static Slot* probe(const Window& w, Table& t, std::size_t hash, Same&& same);
+  void insert(const Window& w, const Object& o);
+  void grow(const Window& w);
+
   bool built_ = false;
   long counter_ = 0;
   std::size_t objects_ = 0;
-  std::unordered_map<ObjId, std::unordered_map<std::string, ObjId>> children_;
-  std::unordered_map<std::string, std::vector<ObjId>> named_;
+  std::size_t entries_ = 0;  ///< objects in children_
+  mutable Table children_;  ///< keyed by container and own name
+  mutable Table named_;     ///< keyed by own name
 };
 
 }  // namespace deskside

@@ -108,7 +108,7 @@ NameIndex::Found indexedObject(Window& w, const std::string& name, const std::fu
     bool ok = true;
     for (std::size_t b = 0;;) {
       const auto e = name.find('.', b);
-      const std::string part = name.substr(b, e == std::string::npos ? std::string::npos : e - b);
+      const std::string_view part = std::string_view(name).substr(b, e == std::string::npos ? std::string::npos : e - b);
       ObjId next = 0;
       const Found f = w.names.child(w, cur, part, next);
       if (f == Found::stale) return f;
@@ -125,11 +125,12 @@ NameIndex::Found indexedObject(Window& w, const std::string& name, const std::fu
       return Found::yes;
     }
   }
-  const std::vector<ObjId>* named = nullptr;
-  const Found f = w.names.named(w, name, named);
+  ObjId first = 0;
+  bool several = false;
+  const Found f = w.names.named(w, name, first, several);
   if (f != Found::yes) return f;
-  if (named->size() == 1) {
-    out = named->front();
+  if (!several) {
+    out = first;
     return Found::yes;
   }
   // Several objects share the name: the first of them in the window's order is meant.
