@@ -507,6 +507,9 @@ void StoredValues::set(PropId id, Value v) {
       e.second = std::move(v);
       return;
     }
+  // Room for the few values most objects hold at once: a form being loaded sets three or four
+  // on each of its objects, which would otherwise grow the array twice.
+  if (values_.capacity() == 0) values_.reserve(4);
   values_.emplace_back(id, std::move(v));
 }
 

@@ -1,5 +1,7 @@
 #include "desktop/windows/FileStamp.h"
 
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,19 +21,32 @@ constexpr std::time_t kCloseSeconds = 2;
 std::optional<std::uint64_t> hashOf(const fs::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
+  // Eight bytes a step (a byte a step cost a large form's save more than writing it). The
+  // groups run on across reads, so the hash is the same however the reads split the file.
   std::uint64_t h = 14695981039346656037ull;
   char buf[65536];
+  std::size_t have = 0;
   for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
+    const ssize_t n = ::read(fd, buf + have, sizeof buf - have);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
-    for (ssize_t i = 0; i < n; ++i) h = (h ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
+    have += std::size_t(n);
+    std::size_t i = 0;
+    for (; i + 8 <= have; i += 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, buf + i, 8);
+      h = (h ^ chunk) * 0xff51afd7ed558ccdull;
+      h ^= h >> 32;
+    }
+    std::memmove(buf, buf + i, have - i);
+    have -= i;
   }
   ::close(fd);
+  for (std::size_t i = 0; i < have; ++i) h = (h ^ static_cast<unsigned char>(buf[i])) * 1099511628211ull;
   return h;
 }
 
