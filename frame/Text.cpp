@@ -143,6 +143,18 @@ std::string printable(std::string_view s) {
 }
 
 bool toNumber(const std::string& s, double& out) {
+  // Most texts read here are whole numbers of a place or size ("1440", "-30"): read as they
+  // stand, they give the double from_chars would, exactly (fifteen digits stay below 2^53).
+  if (!s.empty() && s.size() <= 15) {
+    const bool negative = s[0] == '-';
+    std::size_t i = negative ? 1 : 0;
+    std::int64_t v = 0;
+    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10 + (s[i] - '0');
+    if (i == s.size() && i > (negative ? 1u : 0u)) {
+      out = negative ? -double(v) : double(v);
+      return true;
+    }
+  }
   std::size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
