@@ -4,6 +4,7 @@
 // is its class's default, which the file leaves out.
 #include <algorithm>
 #include <system_error>
+#include <type_traits>
 
 #include "desktop/Desktop.h"
 #include "desktop/windows/AtomicFile.h"
@@ -52,14 +53,19 @@ class Saver {
  private:
   [[noreturn]] void fail(const std::string& why) const { throw FormFileError(file_, 0, why); }
 
-  void text(const std::string& s, const std::string& what) {
+  /// what names the text in the failure: a text, or what makes one, which runs only on failure
+  /// (a form's every value would otherwise put its object's name together for nothing).
+  template <class What>
+  void text(const std::string& s, const What& what) {
     try {
       out_.text(s);
     } catch (const json::InvalidText&) {
-      fail(what + " is not valid UTF-8 text");
+      if constexpr (std::is_invocable_v<const What&>) fail(what() + " is not valid UTF-8 text");
+      else fail(std::string(what) + " is not valid UTF-8 text");
     }
   }
-  void field(const char* key, const std::string& s, const std::string& what) {
+  template <class What>
+  void field(const char* key, const std::string& s, const What& what) {
     out_.key(key);
     text(s, what);
   }
@@ -111,8 +117,9 @@ class Saver {
     std::sort(kept_.begin(), kept_.end());
     out_.key("properties");
     out_.openObject();
-    for (const PropDef* p : kept_) field(p->name.c_str(), desk_.getPropertyAsString(w.id, o.id, p->name), o.name + "'s " + p->name);
-    if (format) field("Format.NumberFormat", *format, o.name + "'s Format.NumberFormat");
+    for (const PropDef* p : kept_)
+      field(p->name.c_str(), desk_.getPropertyAsString(w.id, o.id, p->name), [&] { return o.name + "'s " + p->name; });
+    if (format) field("Format.NumberFormat", *format, [&] { return o.name + "'s Format.NumberFormat"; });
     out_.close();
   }
 
