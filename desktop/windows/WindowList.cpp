@@ -18,14 +18,17 @@ Window& WindowList::add(WindowKind kind, const std::string& title, Place at) {
   const WinId id = w->id;
   Window& win = *w;
   windows_[id] = std::move(w);
+  last_ = nullptr;
   const bool second = at == Place::second && !zorder_.empty();
   zorder_.insert(zorder_.begin() + (second ? 1 : 0), id);
   return win;
 }
 
 Window* WindowList::find(WinId id) {
+  if (last_ && last_->id == id) return last_;
   auto it = windows_.find(id);
-  return it == windows_.end() ? nullptr : it->second.get();
+  if (it == windows_.end()) return nullptr;
+  return last_ = it->second.get();
 }
 
 Window& WindowList::need(WinId id) {
@@ -76,6 +79,7 @@ void WindowList::retire(WinId id) {
   zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), id), zorder_.end());
   retired_.push_back(std::move(it->second));
   windows_.erase(it);
+  last_ = nullptr;
 }
 
 }  // namespace deskside
