@@ -82,6 +82,7 @@ void NameIndex::grow(const Window& w) {
 
 void NameIndex::rebuild(const Window& w, const std::vector<ObjId>& order) {
   entries_ = 0;
+  steps_.clear();
   std::size_t n = 64;
   while (n < order.size() * 2 + 2) n *= 2;
   children_.assign(n, Slot{});
@@ -116,6 +117,48 @@ NameIndex::Found NameIndex::child(const Window& w, ObjId container, std::string_
   if (!s) return Found::stale;
   if (s->id == 0) return Found::no;
   out = s->id;
+  return Found::yes;
+}
+
+NameIndex::Found NameIndex::walk(const Window& w, ObjId root, std::string_view name, ObjId& out) const {
+  // The steps of the last walk whose own names are the same text here, and whose objects are
+  // still where they were with those names.
+  std::size_t kept = 0, b = 0;
+  ObjId cur = root;
+  if (walkedFrom_ == root)
+    for (const Step& s : steps_) {
+      if (s.end > name.size() || (s.end < name.size() && name[s.end] != '.')) break;
+      const std::string_view part = name.substr(b, s.end - b);
+      if (std::string_view(walked_).substr(b, s.end - b) != part) break;
+      const Object* o = objectOf(w, s.id);
+      if (!o || o->parent != cur || o->name != part) break;
+      cur = s.id;
+      ++kept;
+      b = s.end + 1;
+      if (s.end == name.size()) break;
+    }
+  steps_.resize(kept);
+  walked_.assign(name);
+  walkedFrom_ = root;
+  if (kept > 0 && steps_.back().end == name.size()) {
+    out = cur;
+    return Found::yes;
+  }
+  for (;;) {
+    const auto e = name.find('.', b);
+    const std::size_t end = e == std::string_view::npos ? name.size() : e;
+    ObjId next = 0;
+    const Found f = child(w, cur, name.substr(b, end - b), next);
+    if (f != Found::yes) {
+      steps_.clear();
+      return f;
+    }
+    steps_.push_back({end, next});
+    cur = next;
+    if (e == std::string_view::npos) break;
+    b = e + 1;
+  }
+  out = cur;
   return Found::yes;
 }
 

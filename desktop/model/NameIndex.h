@@ -13,6 +13,7 @@
 // it with one object's name.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,13 +32,21 @@ class NameIndex {
   bool current(const Window& w) const;
   /// Builds the index from the window's objects in their order, containers before contents.
   void rebuild(const Window& w, const std::vector<ObjId>& order);
-  void invalidate() { built_ = false; }
+  void invalidate() {
+    built_ = false;
+    steps_.clear();
+  }
   /// An object just added as the last child of its container: the index stays current when it
   /// was current before, else it is left to be rebuilt.
   void added(const Window& w, const Object& o);
 
   /// The first child of container with that own name.
   Found child(const Window& w, ObjId container, std::string_view name, ObjId& out) const;
+  /// The object a full name ("#Page2.#Box5.#Field7") reaches from root, each step the first
+  /// child of that own name; no when a step finds none. A tool's passes go through the names in
+  /// order, so the steps a name shares with the one walked before are taken from that walk,
+  /// each checked against its object.
+  Found walk(const Window& w, ObjId root, std::string_view fullName, ObjId& out) const;
   /// The first object with that own name the index was told of, and whether other objects
   /// carry it too (then the window's order decides which is meant).
   Found named(const Window& w, std::string_view name, ObjId& first, bool& several) const;
@@ -65,6 +74,15 @@ class NameIndex {
   std::size_t entries_ = 0;  ///< objects in children_
   mutable Table children_;  ///< keyed by container and own name
   mutable Table named_;     ///< keyed by own name
+  /// The last walk: its name, its root, and the object each step reached with where the
+  /// step's own name ends in the full name.
+  struct Step {
+    std::size_t end;
+    ObjId id;
+  };
+  mutable std::string walked_;
+  mutable ObjId walkedFrom_ = 0;
+  mutable std::vector<Step> steps_;
 };
 
 }  // namespace deskside

@@ -104,23 +104,10 @@ NameIndex::Found indexedObject(Window& w, const std::string& name, const std::fu
                                ObjId& out) {
   using Found = NameIndex::Found;
   if (name.find('.') != std::string::npos) {
-    ObjId cur = w.formObj;
-    bool ok = true;
-    for (std::size_t b = 0;;) {
-      const auto e = name.find('.', b);
-      const std::string_view part = std::string_view(name).substr(b, e == std::string::npos ? std::string::npos : e - b);
-      ObjId next = 0;
-      const Found f = w.names.child(w, cur, part, next);
-      if (f == Found::stale) return f;
-      if (f == Found::no) {
-        ok = false;
-        break;
-      }
-      cur = next;
-      if (e == std::string::npos) break;
-      b = e + 1;
-    }
-    if (ok && cur != w.formObj) {
+    ObjId cur = 0;
+    const Found f = w.names.walk(w, w.formObj, name, cur);
+    if (f == Found::stale) return f;
+    if (f == Found::yes && cur != w.formObj) {
       out = cur;
       return Found::yes;
     }
