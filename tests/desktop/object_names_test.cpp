@@ -85,6 +85,24 @@ TEST_F(ObjectNamesTest, RenamedAndDeletedObjectsAreReachedByWhatTheyAreNow) {
   EXPECT_EQ(reach("frame"), "#Page2.frame");
 }
 
+// One name after another, each sharing steps with the one before (as a tool's passes go):
+// every answer is the one that name gives on its own.
+TEST_F(ObjectNamesTest, NamesSharingStepsWithTheOneBeforeReachTheirOwnObjects) {
+  add("Box", "box");
+  add("Field", "field", "box");
+  add("Text", "text", "box");
+  add("Box", "boxy");
+  add("Field", "field", "boxy");
+  const std::pair<const char*, const char*> walk[] = {
+      {"#Page2.box.field", "#Page2.box.field"},   {"#Page2.box.text", "#Page2.box.text"},
+      {"#Page2.box", "#Page2.box"},               {"#Page2.box.fieldX", "none"},
+      {"#Page2.boxy.field", "#Page2.boxy.field"}, {"#Page2.box.field", "#Page2.box.field"},
+      {"#Page2.box.field.more", "none"},          {"#Page2.box.", "none"},
+      {"#Page2.box.text", "#Page2.box.text"},     {"#Page3.box.text", "none"},
+  };
+  for (const auto& [name, reached] : walk) EXPECT_EQ(reach(name), reached) << name;
+}
+
 TEST_F(ObjectNamesTest, ANameChangedBehindTheIndexsBackIsStillReachedRightly) {
   ObjId box = add("Box", "box");
   add("Field", "field", "box");
