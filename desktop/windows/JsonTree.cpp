@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <iterator>
 #include <nlohmann/json.hpp>
@@ -58,6 +59,31 @@ void Source::refill() {
     return;
   }
   left_ = 0;
+}
+
+std::string_view Source::holdWhole() {
+  if (consumed_ != 0) return {};
+  if (fd_ < 0) return {p_, std::size_t(end_ - p_)};
+  // The first piece is in already; the rest follows it in one block of the file's size.
+  const std::size_t first = std::size_t(end_ - p_);
+  std::unique_ptr<char[]> whole(new char[first + std::size_t(left_)]);
+  std::copy(p_, end_, whole.get());
+  std::size_t have = first;
+  while (left_ > 0) {
+    const ssize_t n = ::read(fd_, whole.get() + have, std::size_t(left_));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) error_ = errno;
+    if (n == 0) endedEarly_ = true;
+    if (n <= 0) break;
+    left_ -= std::uintmax_t(n);
+    have += std::size_t(n);
+  }
+  left_ = 0;
+  fd_ = -1;
+  buffer_ = std::move(whole);
+  p_ = buffer_.get();
+  end_ = p_ + have;
+  return {p_, have};
 }
 
 long Source::lineAt(std::uintmax_t offset) const {
@@ -180,9 +206,13 @@ class Driver : public nlohmann::json_sax<nlohmann::json> {
   int depth_ = 0;
 };
 
-void read(Source& source, Handler& handler, int maxDepth) {
+void readByLibrary(Source& source, Handler& handler, int maxDepth) {
   Driver driver(source, handler, maxDepth);
   nlohmann::json::sax_parse(Cursor(&source, false), Cursor(&source, true), &driver);
+}
+
+void read(Source& source, Handler& handler, int maxDepth) {
+  if (!readQuickly(source, handler, maxDepth)) readByLibrary(source, handler, maxDepth);
 }
 
 // ---------------------------------------------------------------- the tree

@@ -48,6 +48,8 @@ struct SyntaxError : std::runtime_error {
   long line;
 };
 
+class Handler;
+
 /// The characters a reader reads, from memory or from a file, and the lines they stand on.
 class Source {
  public:
@@ -67,6 +69,11 @@ class Source {
  private:
   friend class Cursor;
   friend class Driver;
+  friend bool readQuickly(Source&, Handler&, int);
+  /// The whole text, the rest of a file read into memory first; empty when reading has begun
+  /// already. A file's read error or early end is noted as it would be had it been read in
+  /// pieces, and the characters already read stay the parser's to read.
+  std::string_view holdWhole();
   bool atEnd() const { return p_ == end_; }
   char current() const { return *p_; }
   void advance() {
@@ -135,6 +142,15 @@ class NodeBuilder : public Handler {
 /// maxDepth arrays and objects is refused before the handler hears of it, so a hostile file
 /// cannot exhaust memory or the stack. Throws SyntaxError.
 void read(Source& source, Handler& handler, int maxDepth);
+
+/// The two ways read goes, apart, so that they can be held to agreeing: the library's parser,
+/// character by character, which reads every document and words every refusal; and a quick
+/// reader of the whole text at once, which takes a document only when it is sure the library
+/// would read it the same way, and then tells the handler the same events on the same lines.
+/// readQuickly returns false, having told the handler nothing, for a document it leaves to
+/// readByLibrary.
+void readByLibrary(Source& source, Handler& handler, int maxDepth);
+bool readQuickly(Source& source, Handler& handler, int maxDepth);
 
 /// Reads a whole JSON text into a tree. Throws SyntaxError.
 Node parse(const std::string& text, int maxDepth);

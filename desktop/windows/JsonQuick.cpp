@@ -1,0 +1,331 @@
+// The quick way of reading JSON: over the whole text in memory, with no call per character.
+//
+// It must tell a handler exactly what the library's parser would (JsonTree.cpp): the same
+// events in the same order, the same values, the same lines. It takes only documents it is sure
+// of, and it must be sure before the handler hears a word, since the library's way starts from
+// the beginning: so a first pass reads the document telling nothing, and only a document the
+// first pass took is read again, telling. Anything it does not know for certain the library
+// reads the same way (a refusal of any kind, nesting too deep, a number out of range) it leaves
+// to the library, whose wording of a refusal is the one the user sees.
+//
+// The lines come cheap: in a document the library reads, a text holds no raw line break, so
+// the only breaks are in the blanks between tokens, and every event's line is the line of its
+// token, which is what the library's way notes (the last character read that is not a blank).
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <system_error>
+
+#include "desktop/windows/JsonTree.h"
+
+namespace deskside::json {
+
+namespace {
+
+using Kind = Node::Kind;
+
+/// The first pass: takes the events and tells no one.
+struct Quiet {
+  static constexpr bool kTells = false;
+  void value(Node&&) {}
+  void open(Kind, long) {}
+  void key(std::string&&, long) {}
+  void close() {}
+};
+
+/// The second pass: tells the handler.
+struct Telling {
+  static constexpr bool kTells = true;
+  Handler& handler;
+  void value(Node&& n) { handler.value(std::move(n)); }
+  void open(Kind kind, long line) { handler.open(kind, line); }
+  void key(std::string&& k, long line) { handler.key(std::move(k), line); }
+  void close() { handler.close(); }
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+template <class Out>
+class Quick {
+ public:
+  Quick(std::string_view text, Out out, int maxDepth)
+      : p_(text.data()), end_(text.data() + text.size()), out_(out), maxDepth_(maxDepth) {}
+
+  /// Whether the text is one document this reader takes; each of its events told to out.
+  bool document() {
+    blanks();
+    for (;;) {
+      if (p_ == end_) return false;
+      if (*p_ == '{' || *p_ == '[') {
+        const bool list = *p_ == '[';
+        if (long(nest_.size()) >= maxDepth_) return false;
+        out_.open(list ? Kind::array : Kind::object, line_);
+        ++p_;
+        blanks();
+        if (p_ != end_ && *p_ == (list ? ']' : '}')) {
+          ++p_;
+          out_.close();
+        } else {
+          nest_.push_back(list);
+          if (!list && !member()) return false;
+          continue;
+        }
+      } else if (!scalar()) {
+        return false;
+      }
+      const Next next = afterValue();
+      if (next != Next::another) return next == Next::done;
+    }
+  }
+
+ private:
+  enum class Next { another, done, refused };
+
+  void blanks() {
+    for (; p_ != end_; ++p_) {
+      if (*p_ == '\n') ++line_;
+      else if (*p_ != ' ' && *p_ != '\t' && *p_ != '\r') break;
+    }
+  }
+
+  /// After a whole value: the lists and objects it closes, and whether another value follows.
+  Next afterValue() {
+    for (;;) {
+      blanks();
+      if (nest_.empty()) return p_ == end_ ? Next::done : Next::refused;
+      if (p_ == end_) return Next::refused;
+      if (*p_ == ',') {
+        ++p_;
+        blanks();
+        return nest_.back() || member() ? Next::another : Next::refused;
+      }
+      if (*p_ != (nest_.back() ? ']' : '}')) return Next::refused;
+      ++p_;
+      nest_.pop_back();
+      out_.close();
+    }
+  }
+
+  /// A key and its colon, and the blanks up to the value.
+  bool member() {
+    if (p_ == end_ || *p_ != '"') return false;
+    std::string k;
+    if (!text(Out::kTells ? &k : nullptr)) return false;
+    out_.key(std::move(k), line_);
+    blanks();
+    if (p_ == end_ || *p_ != ':') return false;
+    ++p_;
+    blanks();
+    return true;
+  }
+
+  bool scalar() {
+    switch (*p_) {
+      case '"': {
+        Node n = made(Kind::string);
+        if (!text(Out::kTells ? &n.text : nullptr)) return false;
+        out_.value(std::move(n));
+        return true;
+      }
+      case 't': return word("true", Kind::boolean, true);
+      case 'f': return word("false", Kind::boolean, false);
+      case 'n': return word("null", Kind::null, false);
+      default: return number();
+    }
+  }
+
+  Node made(Kind kind) const {
+    Node n;
+    n.kind = kind;
+    n.line = line_;
+    return n;
+  }
+
+  bool word(std::string_view w, Kind kind, bool truth) {
+    if (std::size_t(end_ - p_) < w.size() || std::memcmp(p_, w.data(), w.size()) != 0) return false;
+    p_ += w.size();
+    Node n = made(kind);
+    n.boolean = truth;
+    out_.value(std::move(n));
+    return true;
+  }
+
+  bool digits() {
+    const char* from = p_;
+    while (p_ != end_ && isDigit(*p_)) ++p_;
+    return p_ != from;
+  }
+
+  /// A number as the library gives it: a whole number that fits 64 bits, signed or, above the
+  /// signed ones, unsigned, which becomes a double; anything else read as a double.
+  bool number() {
+    const char* from = p_;
+    if (*p_ == '-') ++p_;
+    if (p_ != end_ && *p_ == '0') ++p_;
+    else if (p_ == end_ || !isDigit(*p_) || !digits()) return false;
+    bool whole = true;
+    if (p_ != end_ && *p_ == '.') {
+      whole = false;
+      ++p_;
+      if (!digits()) return false;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      whole = false;
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      if (!digits()) return false;
+    }
+    Node n = made(Kind::integer);
+    if (whole && wholeNumber(from, n)) {
+      out_.value(std::move(n));
+      return true;
+    }
+    const auto [end, ec] = std::from_chars(from, p_, n.number);
+    // Out of range is left to the library: it refuses an infinity and takes what rounds to 0.
+    if (ec != std::errc() || end != p_ || !std::isfinite(n.number)) return false;
+    n.kind = Kind::number;
+    n.integer = 0;
+    out_.value(std::move(n));
+    return true;
+  }
+
+  /// Whether the digits from..p_ fit 64 bits; n made of them if so.
+  bool wholeNumber(const char* from, Node& n) const {
+    if (*from == '-') {
+      std::int64_t v = 0;
+      if (std::from_chars(from, p_, v).ec != std::errc()) return false;
+      n.integer = v;
+      n.number = double(v);
+      return true;
+    }
+    std::uint64_t v = 0;
+    if (std::from_chars(from, p_, v).ec != std::errc()) return false;
+    if (v > std::uint64_t(INT64_MAX)) n.kind = Kind::number;
+    else n.integer = std::int64_t(v);
+    n.number = double(v);
+    return true;
+  }
+
+  /// A quoted text from its opening quote, into *into unless that is null.
+  bool text(std::string* into) {
+    ++p_;
+    const char* run = p_;
+    while (p_ != end_) {
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"' || c == '\\') {
+        if (into) into->append(run, p_);
+        if (c == '"') {
+          ++p_;
+          return true;
+        }
+        if (!escape(into)) return false;
+        run = p_;
+      } else if (c < 0x20) {
+        return false;
+      } else if (c < 0x80) {
+        ++p_;
+      } else if (!utf8()) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  /// One well-formed UTF-8 sequence of two to four bytes, as the library takes them.
+  bool utf8() {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(p_[i]); };
+    const unsigned char c = at(0);
+    std::size_t more = 3;
+    unsigned char low = 0x80, high = 0xBF;  // the bounds of the second byte
+    if (c >= 0xC2 && c <= 0xDF) more = 1;
+    else if (c >= 0xE0 && c <= 0xEF) more = 2;
+    else if (c < 0xF0 || c > 0xF4) return false;
+    if (c == 0xE0) low = 0xA0;
+    if (c == 0xED) high = 0x9F;
+    if (c == 0xF0) low = 0x90;
+    if (c == 0xF4) high = 0x8F;
+    if (std::size_t(end_ - p_) <= more || at(1) < low || at(1) > high) return false;
+    for (std::size_t i = 2; i <= more; ++i)
+      if (at(i) < 0x80 || at(i) > 0xBF) return false;
+    p_ += more + 1;
+    return true;
+  }
+
+  bool escape(std::string* into) {
+    if (end_ - p_ < 2) return false;
+    const char c = p_[1];
+    p_ += 2;
+    static constexpr std::string_view kFrom = "\"\\/bfnrt", kTo = "\"\\/\b\f\n\r\t";
+    if (c == 'u') return unicode(into);
+    const auto i = kFrom.find(c);
+    if (i == std::string_view::npos) return false;
+    if (into) into->push_back(kTo[i]);
+    return true;
+  }
+
+  /// \uXXXX after its \u: a character of the first plane, or the first half of a pair of
+  /// them that stands for one beyond it.
+  bool unicode(std::string* into) {
+    long code = hex4();
+    if (code >= 0xD800 && code <= 0xDBFF) {
+      if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
+      p_ += 2;
+      const long second = hex4();
+      if (second < 0xDC00 || second > 0xDFFF) return false;
+      code = 0x10000 + ((code - 0xD800) << 10) + (second - 0xDC00);
+    } else if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) {
+      return false;
+    }
+    if (into) appendUtf8(*into, code);
+    return true;
+  }
+
+  static void appendUtf8(std::string& into, long code) {
+    const auto byte = [&](long b) { into.push_back(static_cast<char>(b)); };
+    if (code < 0x80) return byte(code);
+    if (code < 0x800) {
+      byte(0xC0 | (code >> 6));
+    } else {
+      if (code < 0x10000) {
+        byte(0xE0 | (code >> 12));
+      } else {
+        byte(0xF0 | (code >> 18));
+        byte(0x80 | ((code >> 12) & 0x3F));
+      }
+      byte(0x80 | ((code >> 6) & 0x3F));
+    }
+    byte(0x80 | (code & 0x3F));
+  }
+
+  /// Four hexadecimal digits, or -1.
+  long hex4() {
+    if (end_ - p_ < 4) return -1;
+    long code = 0;
+    for (int i = 0; i < 4; ++i, ++p_) {
+      const char c = *p_;
+      const int d = isDigit(c) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      if (d < 0) return -1;
+      code = code * 16 + d;
+    }
+    return code;
+  }
+
+  const char* p_;
+  const char* end_;
+  Out out_;
+  int maxDepth_;
+  long line_ = 1;
+  std::vector<bool> nest_;  ///< for each open value, whether it is a list
+};
+
+}  // namespace
+
+bool readQuickly(Source& source, Handler& handler, int maxDepth) {
+  const std::string_view text = source.holdWhole();
+  if (text.empty() || !Quick<Quiet>(text, Quiet{}, maxDepth).document()) return false;
+  Quick<Telling>(text, Telling{handler}, maxDepth).document();
+  return true;
+}
+
+}  // namespace deskside::json
