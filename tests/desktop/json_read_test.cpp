@@ -109,7 +109,7 @@ bool agree(const std::string& text, int maxDepth = 200) {
 void agreeDamaged(const std::string& text) {
   const std::size_t step = std::max<std::size_t>(1, text.size() / 300);
   for (std::size_t n = 0; n < text.size(); n += step) agree(text.substr(0, n));
-  static const std::string kBytes = std::string("\"\\,:}]{[\n 0-.eEu\x01\x7f", 20) + "\x80\xc3\xed\xf4";
+  static const std::string kBytes = std::string("\"\\,:}]{[\n 0-.eEu\x01\x7f") + '\0' + "\x80\xc3\xed\xf4";
   for (std::size_t at = 0; at < text.size(); at += step * 5)
     for (char b : kBytes) {
       std::string changed = text;
