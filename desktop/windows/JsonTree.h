@@ -4,8 +4,11 @@
 // nlohmann::json's DOM keeps no positions; its SAX interface does not hand them out either,
 // so the text is fed through an iterator that notes the line of each character the parser
 // reads, and each event takes the line of the last character read before it that is not a
-// blank. A reader that does not need the whole document at once takes the events as they
-// come (a Handler); one that does builds a Node tree of it (parse).
+// blank. That costs a call per character, so a document is first offered to a quick reader of
+// the whole text (JsonQuick.cpp), which takes the common ones and gives the same events on the
+// same lines; the library reads the rest, and words every refusal. A reader that does not need
+// the whole document at once takes the events as they come (a Handler); one that does builds a
+// Node tree of it (parse).
 #pragma once
 #include <cstdint>
 #include <memory>
