@@ -1,8 +1,6 @@
-// The quick JSON reader against the library's parser: over every fuzz corpus file, the samples,
-// a generated big form, a table of awkward texts and the damaged copies of all of them, the
-// quick one must either tell the very events the library tells (values, keys, lines) or leave
-// the document to the library having told nothing; and read must end as the library does,
-// refusals worded and placed the same.
+// The quick JSON reader against the library's parser (tests/fuzz/JsonAgree.h) over every fuzz
+// corpus file, the samples, a generated big form, a table of awkward texts and the damaged
+// copies of all of them; and a file read whole at once against the same file read in pieces.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,94 +13,21 @@
 #include <sstream>
 
 #include "desktop/windows/JsonTree.h"
+#include "tests/fuzz/JsonAgree.h"
 #include "tests/support/DesktopFixture.h"
 
 namespace deskside {
 namespace {
 
 namespace fs = std::filesystem;
-using json::Node;
-using Kind = Node::Kind;
-
-/// Each event as a line of text that shows every part of it, a double by its bits.
-struct Record : json::Handler {
-  std::vector<std::string> events;
-  static std::string shown(const std::string& s) {
-    std::string out;
-    for (unsigned char c : s) {
-      char hex[8];
-      std::snprintf(hex, sizeof hex, "\\x%02x", c);
-      out += c >= 0x20 && c < 0x7f && c != '\\' ? std::string(1, char(c)) : std::string(hex);
-    }
-    return out;
-  }
-  void value(Node&& n) override {
-    std::uint64_t bits;
-    std::memcpy(&bits, &n.number, sizeof bits);
-    events.push_back(std::string(n.kindName()) + " @" + std::to_string(n.line) + " b" + std::to_string(n.boolean) +
-                     " i" + std::to_string(n.integer) + " n" + std::to_string(bits) + " '" + shown(n.text) + "' " +
-                     std::to_string(n.items.size() + n.members.size()));
-  }
-  void open(Kind kind, long line) override {
-    events.push_back(std::string(kind == Kind::object ? "{" : "[") + " @" + std::to_string(line));
-  }
-  void key(std::string&& k, long line) override { events.push_back("key '" + shown(k) + "' @" + std::to_string(line)); }
-  void close() override { events.push_back("close"); }
-};
-
-struct Outcome {
-  std::vector<std::string> events;
-  std::string error = "none";
-  long line = 0;
-};
-
-template <class Read>
-Outcome outcome(Read&& read) {
-  Outcome o;
-  Record r;
-  try {
-    read(r);
-  } catch (const json::SyntaxError& e) {
-    o.error = e.what();
-    o.line = e.line;
-  }
-  o.events = std::move(r.events);
-  return o;
-}
-
-/// The first place two runs part, or "".
-std::string parting(const Outcome& want, const Outcome& got) {
-  for (std::size_t i = 0; i < std::max(want.events.size(), got.events.size()); ++i) {
-    const std::string w = i < want.events.size() ? want.events[i] : "(no more)";
-    const std::string g = i < got.events.size() ? got.events[i] : "(no more)";
-    if (w != g) return "event " + std::to_string(i) + ": library " + w + ", quick " + g;
-  }
-  if (want.error != got.error || want.line != got.line)
-    return "library: " + want.error + " @" + std::to_string(want.line) + "; quick: " + got.error + " @" +
-           std::to_string(got.line);
-  return "";
-}
+using jsonagree::Outcome;
+using jsonagree::Record;
 
 /// Holds both ways to agreeing on text; whether the quick one took it.
 bool agree(const std::string& text, int maxDepth = 200) {
-  const Outcome library = outcome([&](Record& r) {
-    json::Source s(text);
-    json::readByLibrary(s, r, maxDepth);
-  });
-  const Outcome read = outcome([&](Record& r) {
-    json::Source s(text);
-    json::read(s, r, maxDepth);
-  });
-  EXPECT_EQ(parting(library, read), "") << "reading " << Record::shown(text.substr(0, 200));
-  Record quick;
-  json::Source s(text);
-  const bool took = json::readQuickly(s, quick, maxDepth);
-  if (took) {
-    EXPECT_EQ(library.error, "none") << "the quick reader took what the library refuses: " << Record::shown(text);
-  } else {
-    EXPECT_TRUE(quick.events.empty()) << "the quick reader told events of a text it left: " << Record::shown(text);
-  }
-  return took;
+  const jsonagree::Agreement a = jsonagree::compare(text, maxDepth);
+  EXPECT_EQ(a.parting, "") << "reading " << jsonagree::Record::shown(text.substr(0, 200));
+  return a.took;
 }
 
 /// Agreement on the text and on copies of it cut short and with one byte changed.
@@ -208,7 +133,7 @@ TEST(JsonRead, AwkwardTextsReadTheSame) {
 Outcome fromFile(const fs::path& file, std::uintmax_t limit, bool quickAllowed, bool& endedEarly) {
   const int fd = ::open(file.c_str(), O_RDONLY);
   json::Source s(fd, limit);
-  Outcome o = outcome([&](Record& r) {
+  Outcome o = jsonagree::outcome([&](Record& r) {
     if (quickAllowed) json::read(s, r, 200);
     else json::readByLibrary(s, r, 200);
   });
@@ -228,7 +153,7 @@ TEST(JsonRead, AFileReadWholeAtOnceGivesWhatItsPiecesGave) {
     bool libraryEarly = false, readEarly = false;
     const Outcome library = fromFile(file, limit, false, libraryEarly);
     const Outcome read = fromFile(file, limit, true, readEarly);
-    EXPECT_EQ(parting(library, read), "");
+    EXPECT_EQ(jsonagree::parting(library, read), "");
     EXPECT_EQ(libraryEarly, readEarly);
     EXPECT_EQ(readEarly, limit > text.size());
   }
