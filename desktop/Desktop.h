@@ -23,6 +23,7 @@
 #include "desktop/DesktopError.h"
 #include "desktop/dialogs/User.h"
 #include "desktop/events/Dispatcher.h"
+#include "desktop/model/FaultTexts.h"
 #include "desktop/model/History.h"
 #include "desktop/model/Model.h"
 #include "desktop/model/Properties.h"
@@ -308,6 +309,8 @@ class Desktop : public Host {
   void outermostDone();
   /// An error that escaped a handler: the host shows it.
   void escaped(const HostError& e);
+  /// A property fault's entry pushed onto the error stack, and the error that raises it.
+  HostError pushFault(PropertyFault&& f);
   /// Frees the windows and tools closed while events ran.
   void releaseClosed();
   void openWindowObjects(Window& w);
@@ -352,6 +355,7 @@ class Desktop : public Host {
   std::vector<DialogRecord> dialogs_;
   std::vector<std::string> status_;
   std::deque<std::pair<int, ErrorText>> errors_;  ///< oldest first, the newest 64 kept
+  FaultTexts faultTexts_;
   std::map<std::string, std::unique_ptr<Tool>> tools_;  ///< by deliverable
   std::vector<std::unique_ptr<Tool>> closedTools_;
   std::set<std::string> removedOutside_;

@@ -1,6 +1,8 @@
 // The host behaviours the tools rely on, driven through the embedded desktop.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "frame/Actions.h"
 #include "frame/Form.h"
 #include "frame/HostError.h"
@@ -100,6 +102,33 @@ TEST_F(DesktopTest, ErrorStackShowPopClear) {
   EXPECT_EQ(takeDialogs(), (std::vector<std::string>{"error Error: first"}));
   errorShow();  // an empty stack shows nothing
   EXPECT_TRUE(takeDialogs().empty());
+}
+
+// The texts of failed tries are used again once nothing holds them: a kept error, and each
+// entry still on the stack, must keep its own words however many failures came after it.
+TEST_F(DesktopTest, ManyFailedTriesLeaveEachKeptErrorItsOwnText) {
+  desk.openDocument("form", "Orders");
+  desk.addObject("Orders", "Field", "#Field3", "", {});
+  Form f;
+  f.attach("Orders");
+  UIObject fld = f("#Field3");
+  std::optional<HostError> kept;
+  try {
+    fld.getProperty("KeptMissing");
+  } catch (const HostError& e) {
+    kept = e;
+  }
+  ASSERT_TRUE(kept);
+  // Read only after the failures below: the words are made when first asked for.
+  for (int i = 0; i < 300; ++i) EXPECT_FALSE(fld.tryPropertyAsString("Missing" + std::to_string(i)));
+  EXPECT_EQ(kept->text(), "\"KeptMissing\" is not a property of #Field3");
+  errorShow();
+  const std::vector<std::string> dialogs = takeDialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  std::string expected = "error Error: ";
+  for (int i = 299; i >= 300 - 64; --i)
+    expected += "\"Missing" + std::to_string(i) + "\" is not a property of #Field3" + (i > 300 - 64 ? "\n" : "");
+  EXPECT_EQ(dialogs[0], expected);
 }
 
 TEST_F(DesktopTest, PropertyTextsAndRefusalCodes) {
