@@ -139,9 +139,9 @@ bool ShrinkleTool::isFixedFont(const std::string& typeface) const {
 
 void ShrinkleTool::Shrinkle(double factor) {
   Form& f = page_.f_PAGE_FORM;
+  page_.objectsInFormSet.clear();
   // A subject that has gone fails here, before anything is changed.
   f.enumObjectNames(page_.objectsInForm);
-  page_.objectsInFormSet.clear();
   page_.objectsInFormSet.reserve(std::size_t(page_.objectsInForm.size()));
   for (const String& name : page_.objectsInForm) page_.objectsInFormSet.insert(name);
   stayedSelected_.clear();

@@ -5,6 +5,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 
 #include "frame/Form.h"
@@ -39,8 +40,10 @@ struct FirstPage_PAGE {
   Array<String> fixedFonts;
   /// The full names of the subject's objects, containers first; refilled by every run.
   Array<String> objectsInForm;
-  /// The same names, for telling whether a selected object is one of them.
-  std::unordered_set<std::string> objectsInFormSet;
+  /// The same names, for telling whether a selected object is one of them: views of the texts
+  /// in objectsInForm, emptied before a run refills it, so that a run over a large form does
+  /// not copy every name once more.
+  std::unordered_set<std::string_view> objectsInFormSet;
 };
 
 class ShrinkleTool : public ToolFrame {
