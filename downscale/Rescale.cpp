@@ -166,10 +166,13 @@ void ShrinkleTool::firstPass(const std::string& name) {
   } catch (const HostError&) {
     return;
   }
+  // Names too long to be kept in a string's own space: made once, not for every object.
+  static const std::string sizeToFit = "Design.SizeToFit", pinVertical = "Design.PinVertical",
+                           pinHorizontal = "Design.PinHorizontal";
   // Each attempt on its own, its failure left on the error stack.
-  ui.trySet("Design.SizeToFit", Value{false});
+  ui.trySet(sizeToFit, Value{false});
   // Unpinned horizontally only once the vertical pin came off.
-  if (ui.trySet("Design.PinVertical", Value{false})) ui.trySet("Design.PinHorizontal", Value{false});
+  if (ui.trySet(pinVertical, Value{false})) ui.trySet(pinHorizontal, Value{false});
   trappedLeftOnStack([&] {
     const auto typeface = ui.tryPropertyAsString("Font.TypeFace");
     if (typeface && isFixedFont(*typeface)) replaceFixedFont(ui, name, *typeface);
