@@ -173,7 +173,8 @@ fs::path shippedPropDir() {
 }
 
 std::optional<fs::path> userDataDir() {
-  // The base directory specification: a relative XDG_DATA_HOME is to be ignored.
+  // A relative XDG_DATA_HOME would move with the working directory: it is ignored, as other
+  // programs ignore it, and HOME's usual place taken instead.
   if (auto xdg = env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) return fs::path(*xdg) / "deskside";
   if (auto home = env("HOME")) return fs::path(*home) / ".local" / "share" / "deskside";
   return std::nullopt;
