@@ -34,7 +34,7 @@ TEST(FuzzDir, TheDirectoryOfAProcessThatIsGoneIsRemovedAtTheNextStart) {
   const fs::path living = tmp.path() / ("deskside-fuzz-table-" + std::to_string(::getpid()) + "-d4e5f6");
   const fs::path other = tmp.path() / "deskside-fuzz-notes";
   for (const fs::path& d : {gone, living, other}) fs::create_directories(d / "inside");
-  fuzz::detail::removeLeftovers(tmp.path());
+  fuzz::detail::removeLeftovers(tmp.path(), "table");
   EXPECT_FALSE(fs::exists(gone));
   EXPECT_TRUE(fs::exists(living));
   EXPECT_TRUE(fs::exists(other)) << "a name that is not one of ours";
