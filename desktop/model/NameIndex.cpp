@@ -47,6 +47,8 @@ void NameIndex::insert(const Window& w, const Object& o) {
       s && s->id == 0) {
     *s = Slot{o.id, tagOf(ch), 0};
     ++entries_;
+  } else {
+    sharedChildNames_ = true;
   }
   const std::size_t nh = nameHash(o.name);
   if (Slot* s = probe(w, named_, nh, [&](const Object& x) { return x.name == o.name; })) {
@@ -82,6 +84,7 @@ void NameIndex::grow(const Window& w) {
 
 void NameIndex::rebuild(const Window& w, const std::vector<ObjId>& order) {
   entries_ = 0;
+  sharedChildNames_ = false;
   steps_.clear();
   std::size_t n = 64;
   while (n < order.size() * 2 + 2) n *= 2;
@@ -137,6 +140,9 @@ NameIndex::Found NameIndex::walk(const Window& w, ObjId root, std::string_view n
       b = s.end + 1;
       if (s.end == name.size()) break;
     }
+  // The last walk's step after the kept ones left the same container: this walk's next step
+  // is most likely a child beside it.
+  std::size_t near = walkedFrom_ == root && kept < steps_.size() ? steps_[kept].place : kNoPlace;
   steps_.resize(kept);
   walked_.assign(name);
   walkedFrom_ = root;
@@ -147,19 +153,48 @@ NameIndex::Found NameIndex::walk(const Window& w, ObjId root, std::string_view n
   for (;;) {
     const auto e = name.find('.', b);
     const std::size_t end = e == std::string_view::npos ? name.size() : e;
+    const std::string_view part = name.substr(b, end - b);
     ObjId next = 0;
-    const Found f = child(w, cur, name.substr(b, end - b), next);
-    if (f != Found::yes) {
-      steps_.clear();
-      return f;
+    std::size_t place = kNoPlace;
+    if (!besideStep(w, cur, part, near, next, place)) {
+      const Found f = child(w, cur, part, next);
+      if (f != Found::yes) {
+        steps_.clear();
+        return f;
+      }
     }
-    steps_.push_back({end, next});
+    steps_.push_back({end, next, place});
+    near = kNoPlace;
     cur = next;
     if (e == std::string_view::npos) break;
     b = e + 1;
   }
   out = cur;
   return Found::yes;
+}
+
+bool NameIndex::besideStep(const Window& w, ObjId container, std::string_view name, std::size_t near, ObjId& out,
+                           std::size_t& pos) const {
+  // Only where no two children of a container share an own name is a child of that name the
+  // first one, without asking the tables.
+  if (sharedChildNames_) return false;
+  const Object* c = objectOf(w, container);
+  if (!c || c->children.empty()) return false;
+  const std::vector<ObjId>& children = c->children;
+  const std::size_t last = children.size() - 1;
+  // A pass in the window's order takes the next sibling, or the first child a level down; a
+  // pass against it the one before, or the last child. (near - 1 from 0 is past the last.)
+  const std::size_t tries[2] = {near == kNoPlace ? 0 : near + 1, near == kNoPlace ? last : near - 1};
+  for (const std::size_t i : tries) {
+    if (i > last) continue;
+    const Object* o = objectOf(w, children[i]);
+    if (o && o->parent == container && o->name == name) {
+      out = children[i];
+      pos = i;
+      return true;
+    }
+  }
+  return false;
 }
 
 NameIndex::Found NameIndex::named(const Window& w, std::string_view name, ObjId& first, bool& several) const {

@@ -45,7 +45,8 @@ class NameIndex {
   /// The object a full name ("#Page2.#Box5.#Field7") reaches from root, each step the first
   /// child of that own name; no when a step finds none. A tool's passes go through the names in
   /// order, so the steps a name shares with the one walked before are taken from that walk,
-  /// each checked against its object.
+  /// each checked against its object, and a step that goes on from there is tried first on
+  /// the child beside the one walked before (or the first or last child, a level down).
   Found walk(const Window& w, ObjId root, std::string_view fullName, ObjId& out) const;
   /// The first object with that own name the index was told of, and whether other objects
   /// carry it too (then the window's order decides which is meant).
@@ -67,18 +68,30 @@ class NameIndex {
   static Slot* probe(const Window& w, Table& t, std::size_t hash, Same&& same);
   void insert(const Window& w, const Object& o);
   void grow(const Window& w);
+  /// A step of a walk tried on the children of container at the places a pass in the window's
+  /// order (or against it) goes next: after and before near (a position among them), or, with
+  /// no such position, the first and the last. No for a miss, the hash tables then asked.
+  bool besideStep(const Window& w, ObjId container, std::string_view name, std::size_t near, ObjId& out,
+                  std::size_t& pos) const;
 
   bool built_ = false;
+  /// Two children of one container share an own name somewhere (or the index met an object
+  /// changed behind its back): a child found beside the last step may then not be the first of
+  /// its name, so only the tables answer.
+  bool sharedChildNames_ = false;
   long counter_ = 0;
   std::size_t objects_ = 0;
   std::size_t entries_ = 0;  ///< objects in children_
   mutable Table children_;  ///< keyed by container and own name
   mutable Table named_;     ///< keyed by own name
   /// The last walk: its name, its root, and the object each step reached with where the
-  /// step's own name ends in the full name.
+  /// step's own name ends in the full name and, when known, the object's place among its
+  /// container's children.
+  static constexpr std::size_t kNoPlace = std::size_t(-1);
   struct Step {
     std::size_t end;
     ObjId id;
+    std::size_t place = kNoPlace;
   };
   mutable std::string walked_;
   mutable ObjId walkedFrom_ = 0;

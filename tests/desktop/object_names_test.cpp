@@ -3,6 +3,12 @@
 // the index's back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "frame/HostError.h"
 #include "tests/support/DesktopFixture.h"
 
@@ -101,6 +107,64 @@ TEST_F(ObjectNamesTest, NamesSharingStepsWithTheOneBeforeReachTheirOwnObjects) {
       {"#Page2.box.text", "#Page2.box.text"},     {"#Page3.box.text", "none"},
   };
   for (const auto& [name, reached] : walk) EXPECT_EQ(reach(name), reached) << name;
+}
+
+// A pass goes through the names in the window's order, or against it, while objects are
+// renamed (one to the name of a sibling the pass comes to next), deleted and added between its
+// steps: each name reaches the object that the first child of each step's name, looked for
+// object by object, reaches now.
+TEST_F(ObjectNamesTest, APassReachesWhatEachNameMeansNowWhileObjectsChange) {
+  for (const char* box : {"b1", "b2", "b3"}) {
+    add("Box", box);
+    for (const char* f : {"f1", "f2", "f3", "f4"}) add("Field", f, box);
+  }
+  Window& w = desk.window("F");
+  auto firstChildren = [&](const std::string& name) {
+    ObjId cur = w.formObj;
+    for (std::size_t b = 0; b <= name.size();) {
+      const std::size_t e = std::min(name.find('.', b), name.size());
+      ObjId next = 0;
+      for (ObjId c : w.objects.at(cur).children)
+        if (w.objects.at(c).name == name.substr(b, e - b)) {
+          next = c;
+          break;
+        }
+      if (!next) return ObjId{0};
+      cur = next;
+      b = e + 1;
+    }
+    return cur;
+  };
+  auto reached = [&](const std::string& name) {
+    try {
+      return desk.objectByName(w.id, name);
+    } catch (const HostError&) {
+      desk.errorClear();
+      return ObjId{0};
+    }
+  };
+  using Changes = std::map<std::string, std::function<void()>>;  // after the name, the change
+  auto pass = [&](bool forward, const Changes& changes) {
+    std::vector<std::string> names = desk.objectNames(w.id);
+    if (!forward) std::reverse(names.begin(), names.end());
+    for (const std::string& name : names) {
+      EXPECT_EQ(reached(name), firstChildren(name)) << name << (forward ? " forward" : " backward");
+      if (auto c = changes.find(name); c != changes.end()) c->second();
+    }
+  };
+  pass(true, {
+                 {"#Page2.b1.f2", [&] { desk.setProp("F", "#Page2.b1.f1", "Name", "f3"); }},
+                 {"#Page2.b2.f1", [&] { desk.deleteObject("F", "#Page2.b2.f2"); }},
+                 {"#Page2.b2.f3", [&] { add("Field", "f4", "b2"); }},
+                 {"#Page2.b3", [&] { add("Field", "f1", "b3"); }},
+             });
+  pass(false, {
+                  {"#Page2.b3.f3", [&] { desk.setProp("F", "#Page2.b3.f1", "Name", "f2"); }},
+                  {"#Page2.b3", [&] { desk.deleteObject("F", "#Page2.b2.f3"); }},
+                  {"#Page2.b1.f4", [&] { desk.setProp("F", "#Page2.b1.f3", "Name", "f9"); }},
+              });
+  EXPECT_EQ(reached("#Page2.b1.f3"), firstChildren("#Page2.b1.f3"));
+  EXPECT_EQ(w.objects.at(reached("#Page2.b1.f3")).name, "f3");
 }
 
 TEST_F(ObjectNamesTest, ANameChangedBehindTheIndexsBackIsStillReachedRightly) {
