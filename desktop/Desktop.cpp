@@ -67,31 +67,22 @@ void Desktop::escaped(const HostError& e) {
 
 // ---------------------------------------------------------------- the error stack
 
-void Desktop::pushError(int code, const ErrorText& text) {
-  // The stack only ever needs its newest entries; a handler that traps errors in a loop must
-  // not make it grow without bound.
-  if (errors_.size() >= 64) errors_.pop_front();
-  errors_.emplace_back(code, text);
-}
+void Desktop::pushError(int code, const ErrorText& text) { errors_.push(code, text); }
 
 void Desktop::errorShow() {
   if (errors_.empty()) return;
   std::string text;
-  for (auto it = errors_.rbegin(); it != errors_.rend(); ++it) {
+  errors_.eachNewestFirst([&](const ErrorText& t) {
     if (!text.empty()) text += "\n";
-    text += it->second.str();
-  }
+    text += t.str();
+  });
   errors_.clear();
   logDialog({"error", "Error", text, {}, false});
 }
 
-bool Desktop::errorPop() {
-  if (errors_.empty()) return false;
-  errors_.pop_back();
-  return true;
-}
+bool Desktop::errorPop() { return errors_.pop(); }
 
-int Desktop::errorCode() { return errors_.empty() ? 0 : errors_.back().first; }
+int Desktop::errorCode() { return errors_.code(); }
 
 void Desktop::errorClear() { errors_.clear(); }
 

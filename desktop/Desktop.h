@@ -12,7 +12,6 @@
 #pragma once
 #include <filesystem>
 #include <functional>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "desktop/DesktopError.h"
 #include "desktop/dialogs/User.h"
 #include "desktop/events/Dispatcher.h"
+#include "desktop/model/ErrorStack.h"
 #include "desktop/model/FaultTexts.h"
 #include "desktop/model/History.h"
 #include "desktop/model/Model.h"
@@ -311,6 +311,8 @@ class Desktop : public Host {
   void escaped(const HostError& e);
   /// A property fault's entry pushed onto the error stack, and the error that raises it.
   HostError pushFault(PropertyFault&& f);
+  /// The same entry for an operation that reports by result: no error is made.
+  void reportFault(PropertyFault&& f);
   /// Frees the windows and tools closed while events ran.
   void releaseClosed();
   void openWindowObjects(Window& w);
@@ -327,6 +329,7 @@ class Desktop : public Host {
   void actionDefault(WinId w, ObjId o, int action);
   void listMove(Window& w, Object& list, int action);
   Object& needObject(WinId w, ObjId o);
+  Object& needObject(Window& w, ObjId o);
   /// objectByName the slow way, object by object, for a name the index does not know.
   std::optional<ObjId> scannedObject(Window& w, const std::string& name);
   Window& needWindow(WinId w) { return windows_.need(w); }
@@ -354,7 +357,7 @@ class Desktop : public Host {
   Dispatcher events_;
   std::vector<DialogRecord> dialogs_;
   std::vector<std::string> status_;
-  std::deque<std::pair<int, ErrorText>> errors_;  ///< oldest first, the newest 64 kept
+  ErrorStack errors_;
   FaultTexts faultTexts_;
   std::map<std::string, std::unique_ptr<Tool>> tools_;  ///< by deliverable
   std::vector<std::unique_ptr<Tool>> closedTools_;

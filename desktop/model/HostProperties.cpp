@@ -9,53 +9,61 @@ namespace deskside {
 HostError Desktop::pushFault(PropertyFault&& f) {
   const int code = f.code();
   ErrorText text = faultTexts_.text(std::move(f));
-  pushError(code, text);
+  errors_.push(code, text);
   return HostError(code, std::move(text));
 }
 
+void Desktop::reportFault(PropertyFault&& f) {
+  const int code = f.code();
+  errors_.push(code, faultTexts_.text(std::move(f)));
+}
+
 std::optional<std::string> Desktop::getPropertyAsStringReported(WinId w, ObjId o, const std::string& name) {
-  PropertyRead r = props_.read(needWindow(w), needObject(w, o), name);
+  Window& win = needWindow(w);
+  PropertyRead r = props_.read(win, needObject(win, o), name);
   if (!r.fault) return props_.text(std::move(r));
-  pushFault(std::move(*r.fault));
+  reportFault(std::move(*r.fault));
   return std::nullopt;
 }
 
 bool Desktop::setPropertyReported(WinId w, ObjId o, const std::string& name, const std::string& text) {
   Window& win = needWindow(w);
-  auto f = props_.write(win, needObject(w, o), name, PropertyInput(text));
-  if (f) pushFault(std::move(*f));
+  auto f = props_.write(win, needObject(win, o), name, PropertyInput(text));
+  if (f) reportFault(std::move(*f));
   return !f;
 }
 
 bool Desktop::setPropertyValueReported(WinId w, ObjId o, const std::string& name, const Value& v) {
   Window& win = needWindow(w);
-  auto f = props_.write(win, needObject(w, o), name, PropertyInput(v));
-  if (f) pushFault(std::move(*f));
+  auto f = props_.write(win, needObject(win, o), name, PropertyInput(v));
+  if (f) reportFault(std::move(*f));
   return !f;
 }
 
 // Each raises where it finds the fault: a trapped failure costs the unwinder no frame more.
 
 Value Desktop::getProperty(WinId w, ObjId o, const std::string& name) {
-  PropertyRead r = props_.read(needWindow(w), needObject(w, o), name);
+  Window& win = needWindow(w);
+  PropertyRead r = props_.read(win, needObject(win, o), name);
   if (r.fault) throw pushFault(std::move(*r.fault));
   return std::move(r.value);
 }
 
 std::string Desktop::getPropertyAsString(WinId w, ObjId o, const std::string& name) {
-  PropertyRead r = props_.read(needWindow(w), needObject(w, o), name);
+  Window& win = needWindow(w);
+  PropertyRead r = props_.read(win, needObject(win, o), name);
   if (r.fault) throw pushFault(std::move(*r.fault));
   return props_.text(std::move(r));
 }
 
 void Desktop::setPropertyValue(WinId w, ObjId o, const std::string& name, const Value& v) {
   Window& win = needWindow(w);
-  if (auto f = props_.write(win, needObject(w, o), name, PropertyInput(v))) throw pushFault(std::move(*f));
+  if (auto f = props_.write(win, needObject(win, o), name, PropertyInput(v))) throw pushFault(std::move(*f));
 }
 
 void Desktop::setProperty(WinId w, ObjId o, const std::string& name, const std::string& text) {
   Window& win = needWindow(w);
-  if (auto f = props_.write(win, needObject(w, o), name, PropertyInput(text))) throw pushFault(std::move(*f));
+  if (auto f = props_.write(win, needObject(win, o), name, PropertyInput(text))) throw pushFault(std::move(*f));
 }
 
 }  // namespace deskside

@@ -195,9 +195,10 @@ bool Desktop::objectAlive(WinId w, ObjId o) {
   return win && win->find(o) != nullptr;
 }
 
-Object& Desktop::needObject(WinId w, ObjId o) {
-  Window& win = needWindow(w);
-  Object* obj = win.find(o);
+Object& Desktop::needObject(WinId w, ObjId o) { return needObject(needWindow(w), o); }
+
+Object& Desktop::needObject(Window& w, ObjId o) {
+  Object* obj = w.find(o);
   if (!obj) raiseHostError(err::peObjectGone, "The object no longer exists");
   return *obj;
 }

@@ -100,6 +100,22 @@ TEST_F(DesktopTest, TrappedFailuresKeepTheirTextsAndTheStackItsNewest) {
   EXPECT_EQ(takeDialogs(), (std::vector<std::string>{"error Error: " + shown}));
 }
 
+// Past the newest 64 the oldest entries go; a pop takes the newest, after the stack went
+// round as before it.
+TEST_F(DesktopTest, TheErrorStackPopsItsNewestAfterTheOldestWent) {
+  for (int i = 1; i <= 70; ++i) host().pushError(i, "e" + std::to_string(i));
+  EXPECT_EQ(errorCode(), 70);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(host().errorPop());
+  EXPECT_EQ(errorCode(), 67);
+  host().pushError(99, "e99");
+  errorShow();
+  std::string shown = "e99";
+  for (int i = 67; i >= 7; --i) shown += "\ne" + std::to_string(i);
+  EXPECT_EQ(takeDialogs(), (std::vector<std::string>{"error Error: " + shown}));
+  EXPECT_EQ(errorCode(), 0);
+  EXPECT_FALSE(host().errorPop());
+}
+
 // A value written as a value is taken exactly as its text would be: the same stored value, or
 // the same refusal.
 TEST_F(DesktopTest, AValueWriteIsTheWriteOfItsText) {
