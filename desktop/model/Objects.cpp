@@ -90,7 +90,21 @@ std::vector<std::string> Desktop::objectNames(WinId id) {
   Window& w = needWindow(id);
   std::vector<std::string> out;
   out.reserve(w.objects.size());
-  forEachObject(w, [&](Object& o) { out.push_back(fullName(w, o)); });
+  // Depth first, each container's full name comes just before its contents': an object's is
+  // its container's and its own, without walking up the containers again for every object.
+  std::vector<std::pair<ObjId, std::size_t>> containers;  // the open ones, by place in out
+  forEachObject(w, [&](Object& o) {
+    while (!containers.empty() && containers.back().first != o.parent) containers.pop_back();
+    std::string name;
+    if (!containers.empty()) {
+      const std::string& outer = out[containers.back().second];
+      name.reserve(outer.size() + 1 + o.name.size());
+      name.append(outer).append(1, '.');
+    }
+    name.append(o.name);
+    containers.emplace_back(o.id, out.size());
+    out.push_back(std::move(name));
+  });
   return out;
 }
 

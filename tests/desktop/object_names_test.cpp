@@ -118,6 +118,8 @@ TEST_F(ObjectNamesTest, APassReachesWhatEachNameMeansNowWhileObjectsChange) {
     add("Box", box);
     for (const char* f : {"f1", "f2", "f3", "f4"}) add("Field", f, box);
   }
+  add("Box", "inner", "b2");
+  add("Field", "deep", "inner");
   Window& w = desk.window("F");
   auto firstChildren = [&](const std::string& name) {
     ObjId cur = w.formObj;
@@ -146,6 +148,9 @@ TEST_F(ObjectNamesTest, APassReachesWhatEachNameMeansNowWhileObjectsChange) {
   using Changes = std::map<std::string, std::function<void()>>;  // after the name, the change
   auto pass = [&](bool forward, const Changes& changes) {
     std::vector<std::string> names = desk.objectNames(w.id);
+    std::vector<std::string> fullNames;
+    for (ObjId o : desk.objectOrder(w)) fullNames.push_back(desk.fullName(w, w.objects.at(o)));
+    EXPECT_EQ(names, fullNames);
     if (!forward) std::reverse(names.begin(), names.end());
     for (const std::string& name : names) {
       EXPECT_EQ(reached(name), firstChildren(name)) << name << (forward ? " forward" : " backward");
