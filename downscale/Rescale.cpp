@@ -140,6 +140,7 @@ bool ShrinkleTool::isFixedFont(const std::string& typeface) const {
 void ShrinkleTool::Shrinkle(double factor) {
   Form& f = page_.f_PAGE_FORM;
   page_.objectsInFormSet.clear();
+  selectedByRun_ = {};
   // A subject that has gone fails here, before anything is changed.
   f.enumObjectNames(page_.objectsInForm);
   page_.objectsInFormSet.reserve(std::size_t(page_.objectsInForm.size()));
@@ -183,6 +184,7 @@ void ShrinkleTool::replaceFixedFont(const UIObject& ui, const std::string& name,
   // The object is the only one selected while its notice is up, so the developer sees which.
   deSelectAll();
   trappedLeftOnStack([&] { ui.set("Select", Value{true}); });
+  selectedByRun_ = name;
   if (!skipFontNotices_)
     msgInfo("Typeface Change", "Changing fixed font " + typeface + " to Arial on object " + name);
   ui.setProperty("Font.TypeFace", "Arial");
@@ -205,7 +207,9 @@ void ShrinkleTool::deSelectAll() {
     const UIObject& o = selected[i];
     if (stayedSelected_.count(o.id())) continue;
     try {
-      if (page_.objectsInFormSet.count(o.fullName())) o.set("Select", Value{false});
+      const std::string full = o.fullName();
+      if ((!selectedByRun_.empty() && full == selectedByRun_) || page_.objectsInFormSet.count(full))
+        o.set("Select", Value{false});
     } catch (const HostError&) {
       stayedSelected_.insert(o.id());
     }

@@ -80,6 +80,10 @@ class ShrinkleTool : public ToolFrame {
   const char* factorRefused_ = nullptr;
   /// The selected objects that refused to be deselected during this run.
   std::unordered_set<ObjId> stayedSelected_;
+  /// The name in objectsInForm of the object this run selected last for its font notice:
+  /// the one the next deSelectAll most likely finds selected, told from the set's other names
+  /// without hashing its name.
+  std::string_view selectedByRun_;
 };
 
 }  // namespace deskside::downscale
