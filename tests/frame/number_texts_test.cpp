@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "frame/Text.h"
 #include "frame/Value.h"
@@ -45,6 +48,27 @@ TEST(NumberTexts, ANumberIsWrittenWithUpTo15SignificantDigits) {
       {1e300, "1e+300"},        {-0.5, "-0.5"},
   };
   for (const auto& [d, text] : cases) EXPECT_EQ(numberText(d), text) << text;
+}
+
+// What printf's %.15g writes, its trailing zeros dropped, for every size and place a rescaling
+// run makes of a small integer, and for numbers near the ends of the short decimals.
+TEST(NumberTexts, ANumberIsWrittenAsPrintfsFifteenDigitsWriteIt) {
+  auto printed = [](double d) {
+    char buf[64];
+    std::string s(buf, std::snprintf(buf, sizeof buf, "%.15g", d));
+    if (s.find('e') == std::string::npos && s.find('.') != std::string::npos) {
+      while (s.back() == '0') s.pop_back();
+      if (s.back() == '.') s.pop_back();
+    }
+    return s;
+  };
+  std::vector<double> numbers;
+  for (const double factor : {0.78125, 0.625, 0.8, 0.5, 0.9999, 1e-6})
+    for (int n = -32768; n <= 32767; n += 7) numbers.push_back(n * factor);
+  for (const double edge : {1e-4, 1.0 / 256, 1.0 / 512, 999999999.5, 999999999.99609375, 123456789.123046875,
+                            1234567.00390625, 1e9 - 1.0 / 256, 1e9 + 0.5, 0.5e-4, 7.0 / 1024})
+    numbers.insert(numbers.end(), {edge, -edge});
+  for (const double d : numbers) ASSERT_EQ(numberText(d), printed(d)) << d;
 }
 
 }  // namespace
