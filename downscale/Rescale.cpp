@@ -143,8 +143,6 @@ void ShrinkleTool::Shrinkle(double factor) {
   selectedByRun_ = {};
   // A subject that has gone fails here, before anything is changed.
   f.enumObjectNames(page_.objectsInForm);
-  page_.objectsInFormSet.reserve(std::size_t(page_.objectsInForm.size()));
-  for (const String& name : page_.objectsInForm) page_.objectsInFormSet.insert(name);
   stayedSelected_.clear();
   try {
     skipFontNotices_ = thisForm("SkipFontField").value() == "True";
@@ -207,13 +205,22 @@ void ShrinkleTool::deSelectAll() {
     const UIObject& o = selected[i];
     if (stayedSelected_.count(o.id())) continue;
     try {
-      const std::string full = o.fullName();
-      if ((!selectedByRun_.empty() && full == selectedByRun_) || page_.objectsInFormSet.count(full))
-        o.set("Select", Value{false});
+      if (namedInForm(o.fullName())) o.set("Select", Value{false});
     } catch (const HostError&) {
       stayedSelected_.insert(o.id());
     }
   }
+}
+
+bool ShrinkleTool::namedInForm(const std::string& fullName) {
+  if (!selectedByRun_.empty() && fullName == selectedByRun_) return true;
+  // The set is made when first wanted: a run whose only selected objects are those it
+  // selected for its notices never hashes the form's names.
+  if (page_.objectsInFormSet.empty() && page_.objectsInForm.size() > 0) {
+    page_.objectsInFormSet.reserve(std::size_t(page_.objectsInForm.size()));
+    for (const String& name : page_.objectsInForm) page_.objectsInFormSet.insert(name);
+  }
+  return page_.objectsInFormSet.count(fullName) > 0;
 }
 
 void ShrinkleTool::secondPass(const std::string& name, double factor) {

@@ -42,7 +42,7 @@ struct FirstPage_PAGE {
   Array<String> objectsInForm;
   /// The same names, for telling whether a selected object is one of them: views of the texts
   /// in objectsInForm, emptied before a run refills it, so that a run over a large form does
-  /// not copy every name once more.
+  /// not copy every name once more; filled when first asked.
   std::unordered_set<std::string_view> objectsInFormSet;
 };
 
@@ -62,6 +62,8 @@ class ShrinkleTool : public ToolFrame {
   bool isFixedFont(const std::string& typeface) const;
   void firstPass(const std::string& name);
   void replaceFixedFont(const UIObject& ui, const std::string& name, const std::string& typeface);
+  /// Whether a full name is one of objectsInForm.
+  bool namedInForm(const std::string& fullName);
   void secondPass(const std::string& name, double factor);
   void timer();
   void showSubject();
