@@ -5,6 +5,7 @@
 // width is made a small integer here, rounded to the nearest like the host's own setters, so
 // that repeated runs drift as little as they can.
 #include <string>
+#include <vector>
 
 #include "downscale/Shrinkle.h"
 #include "frame/HostError.h"
@@ -144,6 +145,7 @@ void ShrinkleTool::Shrinkle(double factor) {
   // A subject that has gone fails here, before anything is changed.
   f.enumObjectNames(page_.objectsInForm);
   stayedSelected_.clear();
+  stayedLead_.clear();
   try {
     skipFontNotices_ = thisForm("SkipFontField").value() == "True";
   } catch (const HostError&) {
@@ -200,16 +202,37 @@ void ShrinkleTool::deSelectAll() {
   }
   // From the last to the first, so that the host finds each at the end of its selection. An
   // object that refused once (a record has no Select) refuses for the rest of the run: it is
-  // not asked again at every font.
-  for (long i = selected.size(); i >= 1; --i) {
+  // not asked again at every font. Those that lead the selection as they led it after the last
+  // call are passed over at once: with many of them, every font would otherwise look each up.
+  const long first = stayedLeadHolds(selected) ? long(stayedLead_.size()) + 1 : 1;
+  if (first == 1) stayedLead_.clear();
+  std::vector<char> deselected(std::size_t(selected.size()) + 1, 0);
+  for (long i = selected.size(); i >= first; --i) {
     const UIObject& o = selected[i];
     if (stayedSelected_.count(o.id())) continue;
     try {
-      if (namedInForm(o.fullName())) o.set("Select", Value{false});
+      if (namedInForm(o.fullName())) {
+        o.set("Select", Value{false});
+        deselected[std::size_t(i)] = 1;
+      }
     } catch (const HostError&) {
       stayedSelected_.insert(o.id());
     }
   }
+  // The selection now, as far as the host took each deselection: its lead grows by the
+  // objects after it that stayed.
+  for (long i = first; i <= selected.size(); ++i) {
+    if (deselected[std::size_t(i)]) continue;
+    if (!stayedSelected_.count(selected[i].id())) break;
+    stayedLead_.push_back(selected[i].id());
+  }
+}
+
+bool ShrinkleTool::stayedLeadHolds(const Array<UIObject>& selected) const {
+  if (long(stayedLead_.size()) > selected.size()) return false;
+  for (std::size_t k = 0; k < stayedLead_.size(); ++k)
+    if (selected[long(k) + 1].id() != stayedLead_[k]) return false;
+  return true;
 }
 
 bool ShrinkleTool::namedInForm(const std::string& fullName) {

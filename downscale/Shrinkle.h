@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "frame/Form.h"
 #include "frame/HostArray.h"
@@ -64,6 +65,8 @@ class ShrinkleTool : public ToolFrame {
   void replaceFixedFont(const UIObject& ui, const std::string& name, const std::string& typeface);
   /// Whether a full name is one of objectsInForm.
   bool namedInForm(const std::string& fullName);
+  /// Whether the selection still starts with stayedLead_.
+  bool stayedLeadHolds(const Array<UIObject>& selected) const;
   void secondPass(const std::string& name, double factor);
   void timer();
   void showSubject();
@@ -82,6 +85,9 @@ class ShrinkleTool : public ToolFrame {
   const char* factorRefused_ = nullptr;
   /// The selected objects that refused to be deselected during this run.
   std::unordered_set<ObjId> stayedSelected_;
+  /// The objects of stayedSelected_ that led the selection, in its order, when deSelectAll
+  /// last left it.
+  std::vector<ObjId> stayedLead_;
   /// The name in objectsInForm of the object this run selected last for its font notice:
   /// the one the next deSelectAll most likely finds selected, told from the set's other names
   /// without hashing its name.

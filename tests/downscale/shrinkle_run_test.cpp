@@ -232,6 +232,30 @@ TEST_F(ShrinkleRunTest, AnObjectThatCannotBeDeselectedStaysSelected) {
                                                              {record, "#Page2.c", "#Page2.b"}}));
 }
 
+// Objects that cannot be deselected lead the selection from font to font, the form object
+// and another of them behind them; when the selection is changed while a notice is up, the
+// next font deselects what is selected then.
+TEST_F(ShrinkleRunTest, ObjectsThatStaySelectedLeadTheSelectionUntilItChanges) {
+  const std::string record = tableFrame();
+  for (const char* f : {"a", "b", "c", "d"}) add("Field", f, {{"Font.Typeface", "System"}});
+  for (const char* f : {"x", "y", "z"}) add("Field", f, {});
+  desk.select("Orders", {record, "x", "#Form1", "y"});
+  desk.refuse("Orders", "x", "Select", true);
+  desk.refuse("Orders", "y", "Select", true);
+  openAndTick();
+  notices(true);
+  std::vector<std::vector<std::string>> selected;
+  desk.onDialog = [&](const DialogRecord&) {
+    selected.push_back(selection("Orders"));
+    if (selected.size() == 2) desk.select("Orders", {"z", record, "x", "#Form1", "y", "b"});
+  };
+  change();
+  auto with = [&](const char* last) {
+    return std::vector<std::string>{record, "#Page2.x", "#Form1", "#Page2.y", std::string("#Page2.") + last};
+  };
+  EXPECT_EQ(selected, (std::vector<std::vector<std::string>>{with("a"), with("b"), with("c"), with("d")}));
+}
+
 TEST_F(ShrinkleRunTest, OnlyTheFixedFontsAreReplaced) {
   const struct {
     const char* typeface;
