@@ -180,7 +180,8 @@ void BM_SaveFormFile(benchmark::State& state) {
   double saving = 0, writing = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    saveFormFile(desk, id, out);
+    // Forced: the plain write between two saves replaces the file the last save wrote.
+    saveFormFile(desk, id, out, /*force=*/true);
     saving += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     start = std::chrono::steady_clock::now();
