@@ -11,11 +11,19 @@
 // The lines come cheap: in a document the library reads, a text holds no raw line break, so
 // the only breaks are in the blanks between tokens, and every event's line is the line of its
 // token, which is what the library's way notes (the last character read that is not a blank).
+//
+// Most of a form file is indentation and short plain texts, so both are passed over a block of
+// bytes at a time. The second pass reads a document the first has taken, so it checks nothing the
+// first checked: in a text it looks only for the closing quote and escapes.
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "desktop/windows/JsonTree.h"
 
@@ -45,6 +53,40 @@ struct Telling {
 };
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A block of bytes at a time: where in it the first byte of interest is, kBlock when none is.
+// With SSE2 (every x86-64) a block is sixteen bytes compared at once.
+#if defined(__SSE2__)
+constexpr std::ptrdiff_t kBlock = 16;
+
+__m128i block(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+std::ptrdiff_t first(__m128i marks) {
+  return std::countr_zero(unsigned(_mm_movemask_epi8(marks)) | (1u << kBlock));
+}
+__m128i bytesOf(__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); }
+
+std::ptrdiff_t firstNotSpace(const char* p) {
+  return std::countr_zero(~unsigned(_mm_movemask_epi8(bytesOf(block(p), ' '))));
+}
+/// In a text the first pass reads, a plain run ends at a quote, a backslash, a control
+/// character or the start of a longer UTF-8 sequence: the last two are the bytes below 0x20
+/// taken as signed.
+std::ptrdiff_t firstNotPlain(const char* p) {
+  const __m128i x = block(p);
+  return first(_mm_or_si128(_mm_or_si128(bytesOf(x, '"'), bytesOf(x, '\\')), _mm_cmplt_epi8(x, _mm_set1_epi8(0x20))));
+}
+/// In a text the second pass reads, a run ends at a quote or a backslash.
+std::ptrdiff_t firstQuoteOrEscape(const char* p) {
+  const __m128i x = block(p);
+  return first(_mm_or_si128(bytesOf(x, '"'), bytesOf(x, '\\')));
+}
+#else
+// Elsewhere byte by byte.
+constexpr std::ptrdiff_t kBlock = 0;
+std::ptrdiff_t firstNotSpace(const char*) { return 0; }
+std::ptrdiff_t firstNotPlain(const char*) { return 0; }
+std::ptrdiff_t firstQuoteOrEscape(const char*) { return 0; }
+#endif
 
 template <class Out>
 class Quick {
@@ -83,10 +125,25 @@ class Quick {
   enum class Next { another, done, refused };
 
   void blanks() {
-    for (; p_ != end_; ++p_) {
-      if (*p_ == '\n') ++line_;
-      else if (*p_ != ' ' && *p_ != '\t' && *p_ != '\r') break;
+    while (p_ != end_) {
+      if (*p_ == ' ') spaces();
+      else if (*p_ == '\n') ++line_, ++p_;
+      else if (*p_ == '\t' || *p_ == '\r') ++p_;
+      else break;
     }
+  }
+
+  /// A run of spaces: an indentation, mostly.
+  void spaces() {
+    if constexpr (kBlock > 0) {
+      for (; end_ - p_ >= kBlock; p_ += kBlock) {
+        if (const std::ptrdiff_t i = firstNotSpace(p_); i < kBlock) {
+          p_ += i;
+          return;
+        }
+      }
+    }
+    while (p_ != end_ && *p_ == ' ') ++p_;
   }
 
   /// After a whole value: the lists and objects it closes, and whether another value follows.
@@ -111,7 +168,7 @@ class Quick {
   bool member() {
     if (p_ == end_ || *p_ != '"') return false;
     std::string k;
-    if (!text(Out::kTells ? &k : nullptr)) return false;
+    if (!text(k)) return false;
     out_.key(std::move(k), line_);
     blanks();
     if (p_ == end_ || *p_ != ':') return false;
@@ -123,8 +180,12 @@ class Quick {
   bool scalar() {
     switch (*p_) {
       case '"': {
+        if constexpr (!Out::kTells) {
+          std::string none;
+          return text(none);
+        }
         Node n = made(Kind::string);
-        if (!text(Out::kTells ? &n.text : nullptr)) return false;
+        text(n.text);
         out_.value(std::move(n));
         return true;
       }
@@ -145,9 +206,11 @@ class Quick {
   bool word(std::string_view w, Kind kind, bool truth) {
     if (std::size_t(end_ - p_) < w.size() || std::memcmp(p_, w.data(), w.size()) != 0) return false;
     p_ += w.size();
-    Node n = made(kind);
-    n.boolean = truth;
-    out_.value(std::move(n));
+    if constexpr (Out::kTells) {
+      Node n = made(kind);
+      n.boolean = truth;
+      out_.value(std::move(n));
+    }
     return true;
   }
 
@@ -207,29 +270,44 @@ class Quick {
     return true;
   }
 
-  /// A quoted text from its opening quote, into *into unless that is null.
-  bool text(std::string* into) {
+  /// A quoted text from its opening quote, into `into` when the pass tells. The first pass
+  /// checks it and keeps nothing; the second, reading what the first took, only finds its end
+  /// and its escapes.
+  bool text(std::string& into) {
     ++p_;
     const char* run = p_;
-    while (p_ != end_) {
+    for (;;) {
+      plainRun();
+      if (p_ == end_) return false;
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"' || c == '\\') {
-        if (into) into->append(run, p_);
+        if constexpr (Out::kTells) into.append(run, p_);
         if (c == '"') {
           ++p_;
           return true;
         }
         if (!escape(into)) return false;
         run = p_;
-      } else if (c < 0x20) {
-        return false;
-      } else if (c < 0x80) {
-        ++p_;
-      } else if (!utf8()) {
+      } else if (c < 0x20 || !utf8()) {
         return false;
       }
     }
-    return false;
+  }
+
+  /// Up to the next byte of a text that is not plain to this pass.
+  void plainRun() {
+    if constexpr (kBlock > 0) {
+      for (; end_ - p_ >= kBlock; p_ += kBlock) {
+        if (const std::ptrdiff_t i = Out::kTells ? firstQuoteOrEscape(p_) : firstNotPlain(p_); i < kBlock) {
+          p_ += i;
+          return;
+        }
+      }
+    }
+    for (; p_ != end_; ++p_) {
+      const auto c = static_cast<unsigned char>(*p_);
+      if (c == '"' || c == '\\' || (!Out::kTells && (c < 0x20 || c >= 0x80))) return;
+    }
   }
 
   /// One well-formed UTF-8 sequence of two to four bytes, as the library takes them.
@@ -252,7 +330,7 @@ class Quick {
     return true;
   }
 
-  bool escape(std::string* into) {
+  bool escape(std::string& into) {
     if (end_ - p_ < 2) return false;
     const char c = p_[1];
     p_ += 2;
@@ -260,13 +338,13 @@ class Quick {
     if (c == 'u') return unicode(into);
     const auto i = kFrom.find(c);
     if (i == std::string_view::npos) return false;
-    if (into) into->push_back(kTo[i]);
+    if constexpr (Out::kTells) into.push_back(kTo[i]);
     return true;
   }
 
   /// \uXXXX after its \u: a character of the first plane, or the first half of a pair of
   /// them that stands for one beyond it.
-  bool unicode(std::string* into) {
+  bool unicode(std::string& into) {
     long code = hex4();
     if (code >= 0xD800 && code <= 0xDBFF) {
       if (end_ - p_ < 2 || p_[0] != '\\' || p_[1] != 'u') return false;
@@ -277,7 +355,7 @@ class Quick {
     } else if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) {
       return false;
     }
-    if (into) appendUtf8(*into, code);
+    if constexpr (Out::kTells) appendUtf8(into, code);
     return true;
   }
 

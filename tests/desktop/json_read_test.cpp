@@ -129,6 +129,31 @@ TEST(JsonRead, AwkwardTextsReadTheSame) {
   EXPECT_TRUE(agree("{\n \"a\": [1, -2, 3.5, \"\\u00e9\\ud83d\\ude00\", true, null],\n \"b\": {}\n}\n"));
 }
 
+// Blanks and plain runs of texts are passed over a block of bytes at a time: a byte that ends
+// a run, or the end of the text, at every place within a block and across two.
+TEST(JsonRead, WhatEndsARunReadsTheSameWhereverItFallsInABlock) {
+  static const std::vector<std::string> kEnds = {
+      "\"", "\\\"", "\\n", "\\u00e9", "\\", "\x01", "\x1f", "\n", "\t", " ", "\x7f", "\x80", "\xbf",
+      "\xc3\xa9", "\xc3", "\xc0\x80", "\xe2\x82\xac", "\xed\xa0\x80", "\xf0\x9f\x98\x80", "\xf4\x90\x80\x80", "\xff"};
+  for (std::size_t before = 0; before <= 34; ++before) {
+    SCOPED_TRACE(before);
+    const std::string run(before, 'a');
+    for (const std::string& end : kEnds) {
+      for (const std::string& after : {std::string(), std::string("bcdefghijklmnopqrstu")}) {
+        agree("\"" + run + end + after + "\"");
+        agree("[\"" + run + end + after + "\", 1]");
+        agree("{\"" + run + end + after + "\": \"" + after + end + run + "\"}");
+      }
+    }
+    const std::string blanks(before, ' ');
+    for (const char* next : {"1", "\"x\"", "]", ",", "\t1", "\n1", "\r\n1", "\f1", "x"}) {
+      agree("[" + blanks + next + blanks + "]");
+      agree("{\n" + blanks + "\"k\":" + blanks + next + "\n" + blanks + "}" + blanks);
+      agree("[1]" + blanks + next);
+    }
+  }
+}
+
 /// A file read through a source of its descriptor, the library's way and read's.
 Outcome fromFile(const fs::path& file, std::uintmax_t limit, bool quickAllowed, bool& endedEarly) {
   const int fd = ::open(file.c_str(), O_RDONLY);
