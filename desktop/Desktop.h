@@ -290,6 +290,9 @@ class Desktop : public Host {
   }
   void logDialog(DialogRecord r);
   ObjId newObject(Window& w, const std::string& cls, const std::string& name, ObjId parent);
+  /// setProperty of a property whose id its caller resolved already (a form file's loader, once
+  /// per property it reads): the same checked write, raising the same error.
+  void setProperty(Window& w, Object& o, PropId id, const std::string& name, const std::string& text);
   /// Every object of the window but the form object: containers before their contents,
   /// siblings in the order they were added.
   std::vector<ObjId> objectOrder(Window& w);

@@ -66,4 +66,8 @@ void Desktop::setProperty(WinId w, ObjId o, const std::string& name, const std::
   if (auto f = props_.write(win, needObject(win, o), name, PropertyInput(text))) throw pushFault(std::move(*f));
 }
 
+void Desktop::setProperty(Window& w, Object& o, PropId id, const std::string& name, const std::string& text) {
+  if (auto f = props_.write(w, o, id, name, PropertyInput(text))) throw pushFault(std::move(*f));
+}
+
 }  // namespace deskside

@@ -125,10 +125,10 @@ class Loader : public json::Handler {
   void setProperties(ObjId id, const ClassDef& def, const Node& props);
 
   // schema
-  void checkKey(Frame& f, const std::string& k, long line) const;
-  void checkKeys(const Node& n, std::initializer_list<const char*> allowed) const;
-  const Node& need(const Node& n, const char* key, Kind kind) const;
-  const Node* optional(const Node& n, const char* key, Kind kind) const;
+  void checkKey(Frame& f, std::string_view k, long line) const;
+  void checkKeys(const Node& n, std::initializer_list<std::string_view> allowed) const;
+  const Node& need(const Node& n, std::string_view key, Kind kind) const;
+  const Node* optional(const Node& n, std::string_view key, Kind kind) const;
 
   Desktop& desk_;
   fs::path file_;
@@ -142,6 +142,7 @@ class Loader : public json::Handler {
   WinId window_ = 0;
   Window* w_ = nullptr;  ///< the window, once open
   bool objectRead_ = false;  ///< the file's object was made as it was read
+  std::vector<PropId> taken_;  ///< the properties one object's file set so far
 };
 
 // ---------------------------------------------------------------- reading the file
@@ -499,25 +500,32 @@ void Loader::setColumns(Object& o, const Node& cols) const {
 }
 
 void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
+  static const PropId formatId = knownProperty("Format.NumberFormat");
+  static const std::string format = "Format.NumberFormat";
   const int bit = formfile::versionBit(desk_.options().version);
-  for (std::size_t i = 0; i < props.members.size(); ++i) {
-    const auto& m = props.members[i];
-    for (std::size_t j = 0; j < i; ++j)
-      if (sameName(props.members[j].key, m.key)) fail(m.line, "the property " + m.key + " is given twice");
-    if (formfile::keptElsewhere(m.key)) fail(m.line, m.key + " is not kept among the properties");
+  Object& o = w_->objects.at(id);
+  // Each name is resolved once, whatever its case, as the host resolves it: two keys that are
+  // the same name have the same id, and every key before this one resolved, or it was refused.
+  taken_.clear();
+  for (const auto& m : props.members) {
+    const std::optional<PropId> prop = propertyId(m.key);
+    if (prop && std::find(taken_.begin(), taken_.end(), *prop) != taken_.end())
+      fail(m.line, "the property " + m.key + " is given twice");
+    if (prop && formfile::keptElsewhere(*prop)) fail(m.line, m.key + " is not kept among the properties");
     if (m.value.kind != Kind::string)
       fail(m.value.line, "the value of " + m.key + " is a text as the host shows it, not " + m.value.kindName());
     // The display format is kept for every object, outside the class tables.
-    const bool format = sameName(m.key, "Format.NumberFormat");
-    const PropDef* p = format ? nullptr : def.find(m.key);
-    if (!format) {
+    const bool isFormat = prop == formatId;
+    const PropDef* p = prop && !isFormat ? def.find(*prop) : nullptr;
+    if (!isFormat) {
       if (!p || !(p->versions & bit))
         fail(m.line, inQuotes(m.key) + " is not a property of " + def.name + " in version " + desk_.options().version);
       if (formfile::setByHost(*p)) fail(m.line, m.key + " of " + def.name + " is set by the host and cannot be kept in a file");
-      if (formfile::inColumns(def, m.key)) fail(m.line, "a TableFrame's columns are kept in \"columns\"");
+      if (formfile::inColumns(def, p->id)) fail(m.line, "a TableFrame's columns are kept in \"columns\"");
     }
+    taken_.push_back(*prop);
     try {
-      desk_.setProperty(window_, id, format ? "Format.NumberFormat" : p->name, m.value.text);
+      desk_.setProperty(*w_, o, *prop, isFormat ? format : p->name, m.value.text);
     } catch (const HostError& e) {
       desk_.errorClear();
       fail(m.value.line, "the host refuses " + inQuotes(m.value.text) + " for " + m.key + ": " + e.text());
@@ -527,9 +535,9 @@ void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
 
 // ---------------------------------------------------------------- the schema
 
-void Loader::checkKey(Frame& f, const std::string& k, long line) const {
-  static const char* const fileKeys[] = {"format", "kind", "title", "mode", "position", "dataModel", "object"};
-  static const char* const objectKeys[] = {"class", "foreign", "name", "properties", "children", "columns"};
+void Loader::checkKey(Frame& f, std::string_view k, long line) const {
+  static constexpr std::string_view fileKeys[] = {"format", "kind", "title", "mode", "position", "dataModel", "object"};
+  static constexpr std::string_view objectKeys[] = {"class", "foreign", "name", "properties", "children", "columns"};
   const bool file = f.type == Frame::Type::file;
   const std::size_t count = file ? std::size(fileKeys) : std::size(objectKeys);
   std::size_t i = 0;
@@ -539,10 +547,10 @@ void Loader::checkKey(Frame& f, const std::string& k, long line) const {
   f.keys |= 1u << i;
 }
 
-void Loader::checkKeys(const Node& n, std::initializer_list<const char*> allowed) const {
+void Loader::checkKeys(const Node& n, std::initializer_list<std::string_view> allowed) const {
   for (auto& m : n.members) {
     bool ok = false;
-    for (const char* a : allowed) ok = ok || m.key == a;
+    for (std::string_view a : allowed) ok = ok || m.key == a;
     if (!ok) fail(m.line, "unknown key " + inQuotes(m.key));
   }
   // Objects have a handful of keys: a scan costs less than a set per object.
@@ -552,13 +560,13 @@ void Loader::checkKeys(const Node& n, std::initializer_list<const char*> allowed
         fail(n.members[i].line, "the key " + inQuotes(n.members[i].key) + " is given twice");
 }
 
-const Node& Loader::need(const Node& n, const char* key, Kind kind) const {
+const Node& Loader::need(const Node& n, std::string_view key, Kind kind) const {
   const Node* v = optional(n, key, kind);
   if (!v) fail(n.line, "the key " + inQuotes(key) + " is missing");
   return *v;
 }
 
-const Node* Loader::optional(const Node& n, const char* key, Kind kind) const {
+const Node* Loader::optional(const Node& n, std::string_view key, Kind kind) const {
   const Node* v = n.find(key);
   if (v && v->kind != kind) fail(v->line, inQuotes(key) + " is " + Node::kindName(kind) + ", not " + v->kindName());
   return v;

@@ -11,11 +11,11 @@ namespace deskside::formfile {
 
 /// Properties a file never holds: the name and the title have keys of their own, and the
 /// rest is state of the moment rather than design.
-bool keptElsewhere(std::string_view name);
+bool keptElsewhere(PropId id);
 /// The host sets it, so no file can: read-only and write-only properties, references.
 bool setByHost(const PropDef& p);
 /// A table frame's column count and widths, which a file keeps in "columns".
-bool inColumns(const ClassDef& cls, std::string_view name);
+bool inColumns(const ClassDef& cls, PropId id);
 /// The host-version bit of the running desktop's version ("4.5" or "5.0").
 int versionBit(const std::string& version);
 /// Whether a file written by the running version holds p when an object of cls has a value
@@ -24,7 +24,7 @@ bool written(const ClassDef& cls, const PropDef& p, int versionBit);
 
 /// Why an object of class cls cannot stand inside one of parentCls (firstChild: as its first
 /// object), or nullopt when it can.
-std::optional<std::string> misplaced(const std::string& cls, const std::string& parentCls, bool firstChild);
+std::optional<std::string> misplaced(std::string_view cls, std::string_view parentCls, bool firstChild);
 
 /// "text" with its double quotes.
 std::string inQuotes(std::string_view s);

@@ -258,6 +258,12 @@ const BadFile kBadFiles[] = {
     {"RefusedValue", "", 8, "refuses \"(1,x)\" for Position"},
     {"ReadOnly", "", 7, "FullName of Field is set by the host"},
     {"NumberNotText", "", 7, "a text as the host shows it"},
+    // A property's name is the host's, whatever its case.
+    {"PropertyTwiceInAnotherCase", "", 8, "the property size is given twice"},
+    {"FormatTwiceInAnotherCase", "", 8, "the property format.numberformat is given twice"},
+    {"NameAmongTheProperties", "", 7, "name is not kept among the properties"},
+    {"ColumnCountAmongTheProperties", "", 7, "a TableFrame's columns are kept in \"columns\""},
+    {"SelectedAmongTheProperties", "", 8, "SELECT is not kept among the properties"},
     {"RecordOutsideTableFrame", "", 6, "first object of a TableFrame"},
     {"PageInsideBox", "", 7, "cannot stand inside a Box"},
     {"SameNameTwice", "", 7, "named \"a\""},
@@ -287,6 +293,14 @@ BadFile withBody(BadFile c) {
   if (n == "UnknownClass") objects = "{\"class\": \"Fild\"}";
   if (n == "UnknownProperty") objects = "{\"class\": \"Field\", \"properties\": {\n\"Colour\": \"Red\"}}";
   if (n == "RefusedValue") objects = "{\"class\": \"Field\", \"properties\": {\n\"Size\": \"(10,10)\",\n\"Position\": \"(1,x)\"}}";
+  if (n == "PropertyTwiceInAnotherCase")
+    objects = "{\"class\": \"Field\", \"properties\": {\n\"Size\": \"(10,10)\",\n\"size\": \"(20,20)\"}}";
+  if (n == "FormatTwiceInAnotherCase")
+    objects = "{\"class\": \"Field\", \"properties\": {\n\"Format.NumberFormat\": \"Fixed\",\n\"format.numberformat\": \"Fixed\"}}";
+  if (n == "NameAmongTheProperties") objects = "{\"class\": \"Field\", \"properties\": {\n\"name\": \"b\"}}";
+  if (n == "ColumnCountAmongTheProperties") objects = "{\"class\": \"TableFrame\", \"properties\": {\n\"NCols\": \"3\"}}";
+  if (n == "SelectedAmongTheProperties")
+    objects = "{\"class\": \"Field\", \"properties\": {\n\"Size\": \"(10,10)\",\n\"SELECT\": \"True\"}}";
   if (n == "ReadOnly") objects = "{\"class\": \"Field\", \"properties\": {\n\"FullName\": \"x\"}}";
   if (n == "NumberNotText") objects = "{\"class\": \"Field\", \"properties\": {\n\"Font.Size\": 12\n}}";
   if (n == "RecordOutsideTableFrame") objects = "{\"class\": \"Record\"}";
