@@ -68,7 +68,7 @@ struct Frame {
   ObjId id = 0;                   ///< the object, once made; the container, for contents
   std::size_t madeWith = 0;       ///< how many of head's members had come when it was made
   Names names;                    ///< the names taken among contents
-  std::vector<ObjId> brought;     ///< what a container came with
+  ObjId brought = 0;              ///< the first object a container came with, if any
   bool first = true;
 };
 
@@ -106,6 +106,7 @@ class Loader : public json::Handler {
   void closeObject(Frame& f);
   void pushObject(const Slot& at);
   Slot slotIn(const Frame& contents) const;
+  ObjId firstBrought(ObjId container) const;
 
   // the window
   Head readHead(const Node& root) const;
@@ -226,11 +227,12 @@ void Loader::open(Kind kind, long line) {
       return;
     }
     if (top && top->type == Frame::Type::object && pendingKey_ == "children" && top->id && kind == Kind::array) {
-      Frame contents(Frame::Type::contents);
-      contents.id = top->id;
-      contents.slot = top->slot;
-      contents.brought = w_->objects.at(top->id).children;
-      frames_.push_back(std::move(contents));
+      const ObjId id = top->id;
+      const Slot slot = top->slot;
+      Frame& contents = frames_.emplace_back(Frame::Type::contents);
+      contents.id = id;
+      contents.slot = slot;
+      contents.brought = firstBrought(id);
       return;
     }
     if (top && top->type == Frame::Type::contents && kind == Kind::object) {
@@ -286,15 +288,19 @@ void Loader::deliver(Node&& n) {
 }
 
 void Loader::pushObject(const Slot& at) {
-  Frame f(Frame::Type::object);
+  Frame& f = frames_.emplace_back(Frame::Type::object);
   f.head.kind = Kind::object;
   f.head.members.reserve(4);
   f.slot = at;
-  frames_.push_back(std::move(f));
+}
+
+ObjId Loader::firstBrought(ObjId container) const {
+  const std::vector<ObjId>& children = w_->objects.at(container).children;
+  return children.empty() ? 0 : children.front();
 }
 
 Slot Loader::slotIn(const Frame& contents) const {
-  const ObjId brought = contents.first && !contents.brought.empty() ? contents.brought.front() : 0;
+  const ObjId brought = contents.first ? contents.brought : 0;
   return Slot{contents.id, w_->objects.at(contents.id).cls, contents.slot.depth + 1, contents.first,
               brought};
 }
@@ -459,7 +465,7 @@ void Loader::makeWhole(const Node& n, const Slot& at, Names& siblings) {
   Frame contents(Frame::Type::contents);
   contents.id = id;
   contents.slot = at;
-  contents.brought = w_->objects.at(id).children;
+  contents.brought = firstBrought(id);
   for (const Node& c : children->items) {
     makeWhole(c, slotIn(contents), contents.names);
     contents.first = false;
