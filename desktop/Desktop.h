@@ -290,8 +290,10 @@ class Desktop : public Host {
   }
   void logDialog(DialogRecord r);
   ObjId newObject(Window& w, const std::string& cls, const std::string& name, ObjId parent);
-  /// setProperty of a property whose id its caller resolved already (a form file's loader, once
-  /// per property it reads): the same checked write, raising the same error.
+  /// getPropertyAsString and setProperty of a property whose id the caller has already (a form
+  /// file's saver and loader, for every property they write or read): the same read and the
+  /// same checked write, raising the same errors.
+  std::string getPropertyAsString(Window& w, Object& o, PropId id, const std::string& name);
   void setProperty(Window& w, Object& o, PropId id, const std::string& name, const std::string& text);
   /// Every object of the window but the form object: containers before their contents,
   /// siblings in the order they were added.

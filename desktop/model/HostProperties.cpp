@@ -66,6 +66,12 @@ void Desktop::setProperty(WinId w, ObjId o, const std::string& name, const std::
   if (auto f = props_.write(win, needObject(win, o), name, PropertyInput(text))) throw pushFault(std::move(*f));
 }
 
+std::string Desktop::getPropertyAsString(Window& w, Object& o, PropId id, const std::string& name) {
+  PropertyRead r = props_.read(w, o, id, name);
+  if (r.fault) throw pushFault(std::move(*r.fault));
+  return props_.text(std::move(r));
+}
+
 void Desktop::setProperty(Window& w, Object& o, PropId id, const std::string& name, const std::string& text) {
   if (auto f = props_.write(w, o, id, name, PropertyInput(text))) throw pushFault(std::move(*f));
 }

@@ -70,7 +70,7 @@ class Saver {
     text(s, what);
   }
 
-  void object(Window& w, const Object& o, int depth) {
+  void object(Window& w, Object& o, int depth) {
     if (depth > kFormFileMaxDepth)
       fail(o.name + " nests deeper than " + std::to_string(kFormFileMaxDepth) + " levels, more than a form file holds");
     out_.openObject();
@@ -99,7 +99,7 @@ class Saver {
   /// The values set on the object that differ from their class's defaults, in the class's
   /// order, each as the host shows it by name; then the display format, which every object
   /// answers outside the class tables.
-  void properties(Window& w, const Object& o) {
+  void properties(Window& w, Object& o) {
     const ClassDef& def = *o.classDef;
     const int bit = formfile::versionBit(desk_.options().version);
     kept_.clear();
@@ -118,7 +118,8 @@ class Saver {
     out_.key("properties");
     out_.openObject();
     for (const PropDef* p : kept_)
-      field(p->name.c_str(), desk_.getPropertyAsString(w.id, o.id, p->name), [&] { return o.name + "'s " + p->name; });
+      field(p->name.c_str(), desk_.getPropertyAsString(w, o, p->id, p->name),
+            [&] { return o.name + "'s " + p->name; });
     if (format) field("Format.NumberFormat", *format, [&] { return o.name + "'s Format.NumberFormat"; });
     out_.close();
   }

@@ -1,12 +1,47 @@
 #include "desktop/windows/JsonWriter.h"
 
+#include <bit>
 #include <charconv>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace deskside::json {
 
 namespace {
 /// Text is handed on in pieces of about this size.
 constexpr std::size_t kPiece = 64 * 1024;
+
+// Most texts of a form are short and plain: they are looked through sixteen bytes at a time
+// where SSE2 is (every x86-64), for the first byte that is not ASCII, or the first that must
+// be escaped; each gives 16 when the block holds none.
+#if defined(__SSE2__)
+constexpr std::size_t kBlock = 16;
+__m128i block(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+std::size_t first(__m128i marks) { return std::size_t(std::countr_zero(unsigned(_mm_movemask_epi8(marks)) | (1u << kBlock))); }
+std::size_t firstNotAscii(const char* p) { return first(block(p)); }
+/// A quote, a backslash or a control character (a byte at most 0x1f, unsigned).
+std::size_t firstToEscape(const char* p) {
+  const __m128i x = block(p);
+  const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x1f)), x);
+  return first(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('"')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\\'))), control));
+}
+#else
+constexpr std::size_t kBlock = 0;
+std::size_t firstNotAscii(const char*) { return 0; }
+std::size_t firstToEscape(const char*) { return 0; }
+#endif
+
+/// The length of the run of bytes from s[i] that find leaves alone, block by block.
+template <class Find>
+std::size_t plain(std::string_view s, std::size_t i, Find&& find) {
+  const std::size_t from = i;
+  if constexpr (kBlock > 0) {
+    for (; s.size() - i >= kBlock; i += kBlock)
+      if (const std::size_t at = find(s.data() + i); at < kBlock) return i + at - from;
+  }
+  return i - from;
+}
 
 /// The length of the UTF-8 sequence at s[i], or 0 when none starts there (Unicode's table of
 /// well-formed byte sequences).
@@ -29,6 +64,8 @@ std::size_t sequenceAt(std::string_view s, std::size_t i) {
 
 bool validUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
+    i += plain(s, i, firstNotAscii);
+    if (i == s.size()) break;
     const std::size_t n = sequenceAt(s, i);
     if (n == 0) return false;
     i += n;
@@ -93,12 +130,14 @@ void Writer::boolean(bool b) {
 void Writer::quoted(std::string_view s) {
   static const char hex[] = "0123456789abcdef";
   out_ += '"';
-  std::size_t plain = 0;  // the start of the run of bytes that need no escape
+  std::size_t run = 0;  // the start of the run of bytes that need no escape
   for (std::size_t i = 0; i < s.size(); ++i) {
+    i += plain(s, i, firstToEscape);
+    if (i == s.size()) break;
     const unsigned char c = static_cast<unsigned char>(s[i]);
     if (c >= 0x20 && c != '"' && c != '\\') continue;
-    out_.append(s.data() + plain, i - plain);
-    plain = i + 1;
+    out_.append(s.data() + run, i - run);
+    run = i + 1;
     switch (c) {
       case '"': out_ += "\\\""; break;
       case '\\': out_ += "\\\\"; break;
@@ -113,7 +152,7 @@ void Writer::quoted(std::string_view s) {
         out_ += hex[c & 0xF];
     }
   }
-  out_.append(s.data() + plain, s.size() - plain);
+  out_.append(s.data() + run, s.size() - run);
   out_ += '"';
 }
 
