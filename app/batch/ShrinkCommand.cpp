@@ -113,6 +113,8 @@ class TextHash {
   }
   /// Ends a piece, so that "ab" "c" and "a" "bc" differ.
   void end() { h_ = (h_ ^ 0xff) * 1099511628211ull; }
+  /// A property, by its id: one step, above every byte and the end of a piece.
+  void property(PropId id) { h_ = (h_ ^ (0x100u + id)) * 1099511628211ull; }
   std::uint64_t done() const { return h_; }
 
  private:
@@ -126,8 +128,7 @@ std::uint64_t fingerprint(const Object& o) {
   // to its default is no change.
   for (const auto& [id, value] : o.values) {
     if (const Value* d = o.classDef ? o.classDef->defaultOf(id) : nullptr; d && *d == value) continue;
-    h.text(propertyName(id));
-    h.end();
+    h.property(id);
     h.value(value);
     h.end();
   }
