@@ -15,7 +15,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <unordered_set>
+#include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "desktop/Desktop.h"
 #include "desktop/windows/FormFile.h"
@@ -33,7 +35,53 @@ using Kind = Node::Kind;
 
 namespace {
 
-using Names = std::unordered_set<std::string>;
+/// The names taken among one container's contents: views of the objects' own names, which stay
+/// where they are (objects do not move) and change only where a late name replaces one, taken
+/// out first. Open addressing, with no allocation per name: a big form's containers take
+/// hundreds of thousands of them.
+class Names {
+ public:
+  /// False when the name is taken already.
+  bool insert(std::string_view name) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    std::string_view& slot = find(name);
+    if (slot.data()) return false;
+    slot = name;
+    ++used_;
+    return true;
+  }
+  void erase(std::string_view name) {
+    std::vector<std::string_view> kept;
+    for (std::string_view n : slots_)
+      if (n.data() && n != name) kept.push_back(n);
+    rebuild(kept, slots_.size());
+  }
+
+ private:
+  /// The slot of the name, or the free one where it goes; a free slot's view is null.
+  std::string_view& find(std::string_view name) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = std::hash<std::string_view>{}(name) & mask;
+    while (slots_[i].data() && slots_[i] != name) i = (i + 1) & mask;
+    return slots_[i];
+  }
+  void grow() {
+    std::vector<std::string_view> kept;
+    for (std::string_view n : slots_)
+      if (n.data()) kept.push_back(n);
+    rebuild(kept, std::max<std::size_t>(8, 2 * slots_.size()));
+  }
+  void rebuild(const std::vector<std::string_view>& names, std::size_t size) {
+    slots_.assign(size, std::string_view());
+    used_ = 0;
+    for (std::string_view n : names) {
+      find(n) = n;
+      ++used_;
+    }
+  }
+  std::vector<std::string_view> slots_;
+  std::size_t used_ = 0;
+};
 
 /// A noise name's number ("#Field7" of a Field gives 7), or 0.
 long noiseNumber(const Object& o) {
@@ -438,7 +486,7 @@ ObjId Loader::make(const Node& n, const Slot& at, Names& siblings) {
   if (!id) id = desk_.newObject(w, cls, name, at.parent);
   Object& o = w.objects.at(id);
   if (!name.empty()) o.name = name;
-  if (!siblings.insert(o.name).second) fail(n.line, "two objects in the same container are named " + inQuotes(o.name));
+  if (!siblings.insert(o.name)) fail(n.line, "two objects in the same container are named " + inQuotes(o.name));
   if (const Node* cols = optional(n, "columns", Kind::array)) setColumns(o, *cols);
   if (const Node* props = optional(n, "properties", Kind::object)) setProperties(id, *def, *props);
   return id;
@@ -486,7 +534,7 @@ void Loader::applyLate(Frame& f) {
     siblings.erase(o.name);
     o.name = name;
     w.names.invalidate();
-    if (!siblings.insert(name).second) fail(f.head.line, "two objects in the same container are named " + inQuotes(name));
+    if (!siblings.insert(o.name)) fail(f.head.line, "two objects in the same container are named " + inQuotes(name));
   }
   optional(late, "children", Kind::array);  // contents that are a list were read as they came
   if (const Node* cols = optional(late, "columns", Kind::array)) setColumns(o, *cols);
