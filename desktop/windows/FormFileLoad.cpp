@@ -85,10 +85,11 @@ class Names {
 
 /// A noise name's number ("#Field7" of a Field gives 7), or 0.
 long noiseNumber(const Object& o) {
-  const std::string prefix = "#" + o.cls;
-  if (o.name.size() <= prefix.size() || o.name.compare(0, prefix.size(), prefix) != 0) return 0;
+  const std::string_view name = o.name;
+  const std::size_t digits = 1 + o.cls.size();  // where the number starts, after "#" and the class
+  if (name.size() <= digits || name[0] != '#' || name.substr(1, o.cls.size()) != o.cls) return 0;
   long n = 0;
-  for (std::size_t i = prefix.size(); i < o.name.size(); ++i) {
+  for (std::size_t i = digits; i < name.size(); ++i) {
     if (!std::isdigit(static_cast<unsigned char>(o.name[i])) || n > 100000000) return 0;
     n = n * 10 + (o.name[i] - '0');
   }
