@@ -333,7 +333,7 @@ void Loader::deliver(Node&& n) {
     f.first = false;
     return;
   }
-  f.head.members.push_back({std::move(pendingKey_), pendingKeyLine_, std::move(n)});
+  f.head.members.emplace_back(std::move(pendingKey_), pendingKeyLine_, std::move(n));
 }
 
 void Loader::pushObject(const Slot& at) {

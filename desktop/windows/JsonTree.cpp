@@ -228,7 +228,7 @@ Node& NodeBuilder::place(Node&& n) {
     parent.items.push_back(std::move(n));
     return parent.items.back();
   }
-  parent.members.push_back({std::move(pendingKey_), pendingKeyLine_, std::move(n)});
+  parent.members.emplace_back(std::move(pendingKey_), pendingKeyLine_, std::move(n));
   return parent.members.back().value;
 }
 
