@@ -1,7 +1,9 @@
 // Objects: creation, the walk over a window's objects, full names, and finding an object by
 // name the host's way.
 #include <algorithm>
+#include <charconv>
 #include <functional>
+#include <string_view>
 
 #include "desktop/model/Objects.h"
 
@@ -16,18 +18,27 @@ namespace deskside {
 ObjId Desktop::newObject(Window& w, const std::string& cls, const std::string& name, ObjId parent) {
   const ClassDef* def = model_.cls(cls);
   if (!def) throw DesktopError("there is no class \"" + cls + "\"");
+  const bool tableFrame = std::string_view(cls) == "TableFrame";
   Object o;
   o.id = ++w.counter;
   o.cls = cls;
   o.classDef = def;
-  o.name = name.empty() ? "#" + cls + std::to_string(o.id) : name;
+  if (name.empty()) {
+    // A noise name, "#Field7": made in place, a form file's every unnamed object has one.
+    char number[24];
+    const char* end = std::to_chars(number, number + sizeof number, o.id).ptr;
+    o.name.reserve(1 + cls.size() + std::size_t(end - number));
+    o.name.append(1, '#').append(cls).append(number, std::size_t(end - number));
+  } else {
+    o.name = name;
+  }
   o.parent = parent;
-  if (cls == "TableFrame") o.columnWidths.assign(2, 1440);
+  if (tableFrame) o.columnWidths.assign(2, 1440);
   ObjId id = o.id;
   w.objects.emplace(id, std::move(o));
   if (parent) w.objects.at(parent).children.push_back(id);
   w.names.added(w, w.objects.at(id));
-  if (cls == "TableFrame") {
+  if (tableFrame) {
     ObjId rec = newObject(w, "Record", "", id);
     props_.put(w, w.objects.at(rec), "Size", Point{2880, 360});
   }
