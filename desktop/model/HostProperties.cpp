@@ -58,7 +58,9 @@ std::string Desktop::getPropertyAsString(WinId w, ObjId o, const std::string& na
 
 void Desktop::setPropertyValue(WinId w, ObjId o, const std::string& name, const Value& v) {
   Window& win = needWindow(w);
-  if (auto f = props_.write(win, needObject(w, o), name, PropertyInput(v))) throw pushFault(std::move(*f));
+  Object& obj = needObject(w, o);
+  if (props_.writeListQuickly(win, obj, name, v)) return;
+  if (auto f = props_.write(win, obj, name, PropertyInput(v))) throw pushFault(std::move(*f));
 }
 
 void Desktop::setProperty(WinId w, ObjId o, const std::string& name, const std::string& text) {

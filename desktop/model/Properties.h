@@ -63,6 +63,10 @@ class Properties {
   std::optional<PropertyFault> write(Window& w, Object& o, const std::string& name, const PropertyInput& in);
   std::optional<PropertyFault> write(Window& w, Object& o, PropId id, const std::string& name,
                                      const PropertyInput& in);
+  /// A list's selection (`list.selection`) or a List's current line (`Value`) set as write
+  /// would set it, when it is the plain case write would take without a fault; false, with
+  /// nothing done, for every other write, which write is then to make (ListWrites.cpp).
+  bool writeListQuickly(Window& w, Object& o, std::string_view name, const Value& v);
   /// Puts the value on the object as it is, without the host's checks or conversions: every
   /// change of a stored value, checked or not, is made here. The name is one the host knows.
   void put(Window& w, Object& o, PropId id, Value v);

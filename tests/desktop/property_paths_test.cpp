@@ -154,6 +154,78 @@ TEST_F(DesktopTest, AValueWriteIsTheWriteOfItsText) {
   }
 }
 
+// A list filled a line at a time is written by value (`list.selection = n`, `Value = text`):
+// each such write has exactly the effects of the same write by text, on a list of a tool's
+// window (which counts its display updates) and on a field holding a list, whether it is
+// taken or refused.
+TEST_F(DesktopTest, AListWriteByValueIsTheWriteOfItsText) {
+  struct Case {
+    const char* obj;  ///< the list, or the field holding it
+    const char* prop;
+    Value v;
+    const char* refused = "";  ///< a name the host refuses on the list
+  };
+  const auto n = [](std::int64_t i) { return Value{i}; };
+  const auto t = [](const char* s) { return Value{std::string(s)}; };
+  const Case cases[] = {
+      {"L", "list.selection", n(2)},  {"L", "list.selection", n(0)},   {"L", "list.selection", n(3)},
+      {"L", "list.selection", n(4)},  {"L", "list.selection", n(5)},   {"L", "list.selection", n(-1)},
+      {"F", "list.selection", n(4)},  {"F", "list.selection", n(6)},   {"L", "LIST.SELECTION", n(1)},
+      {"L", "list.selection", n(1), "list.selection"},                 {"L", "list.selection", t("2")},
+      {"L", "Value", t("second, again")}, {"L", "value", t("again")},  {"L", "Value", n(7)},
+      {"L", "Value", t("taken"), "list.value"},                         {"L", "Value", t("taken"), "Value"},
+      {"F", "Value", t("the field's own")},
+  };
+  // selection before each case: on a line, past the last line (a new one), and on none.
+  for (long at : {2L, 4L, 0L}) {
+    int k = 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.obj) + " " + c.prop + " " + valueText(c.v) + " at " + std::to_string(at) + " " + c.refused);
+      const std::string title = "Tool " + std::to_string(at) + " " + std::to_string(k++);
+      struct Outcome {
+        std::string result;
+        std::vector<std::string> lines;
+        long selection, writes, updates, marks;
+        bool operator==(const Outcome&) const = default;
+      };
+      auto outcome = [&](const std::string& win, auto write) {
+        desk.openDocument("form", win);
+        Window& w = desk.window(win);
+        w.isTool = true;
+        desk.addObject(win, "Field", "F", "", {});
+        desk.addObject(win, "List", "L", "F", {});
+        Object& list = desk.object(w, "L");
+        list.items = {"first", "second", "third"};
+        list.selection = at;
+        if (*c.refused) desk.refuse(win, "L", c.refused, true);
+        Form f;
+        EXPECT_TRUE(f.attach(win));
+        const long writes = desk.propertyWrites(), updates = desk.displayUpdates();
+        const std::size_t marks = w.shown.objects.size();
+        Outcome o;
+        try {
+          write(f(c.obj));
+          o.result = "set";
+        } catch (const HostError& e) {
+          errorClear();
+          o.result = "error " + std::to_string(e.code) + ": " + e.text();
+        }
+        o.lines = list.items;
+        o.selection = list.selection;
+        o.writes = desk.propertyWrites() - writes;
+        o.updates = desk.displayUpdates() - updates;
+        o.marks = long(w.shown.objects.size() - marks);
+        if (*c.refused) desk.refuse(win, "L", c.refused, false);
+        return o;
+      };
+      const Outcome byValue = outcome(title + " by value", [&](const UIObject& o) { o.set(c.prop, c.v); });
+      const Outcome byText = outcome(title + " by text", [&](const UIObject& o) { o.setProperty(c.prop, valueText(c.v)); });
+      EXPECT_EQ(byValue.result, byText.result);
+      EXPECT_EQ(byValue, byText);
+    }
+  }
+}
+
 // An object keeps only the values that differ from its class's: one written back to the
 // default is as if it had never been set, and reads the same.
 TEST_F(DesktopTest, AValueSetToItsDefaultIsNotKept) {
