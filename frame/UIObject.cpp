@@ -147,6 +147,7 @@ long UIObject::selection() const {
 void UIObject::setSelection(long i) const { set("list.selection", Value{std::int64_t{i}}); }
 std::string UIObject::value() const { return getPropertyAsString("Value"); }
 void UIObject::setValue(const std::string& v) const { set("Value", Value{v}); }
+void UIObject::setValue(std::string&& v) const { set("Value", Value{std::move(v)}); }
 
 bool UIObject::isAlive() const { return obj_ != 0 && host().objectAlive(win_, obj_); }
 

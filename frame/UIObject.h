@@ -73,6 +73,8 @@ class UIObject {
   void setSelection(long i) const;
   std::string value() const;
   void setValue(const std::string& v) const;
+  /// The same, handing the text over: a list filled a line at a time copies no line twice.
+  void setValue(std::string&& v) const;
 
   bool isAlive() const;
   WinId window() const { return win_; }

@@ -184,7 +184,7 @@ class PropertyInspector : public InspectorFrame {
   void unknownClass(const String& cls);
   void listRecords(TCursor& tc, const UIObject& obj, const char* readField, long& n);
   void refreshRecords(TCursor& tc, const UIObject& obj, const char* readField, bool positional, long& m);
-  void putLine(long n, const String& text);
+  void putLine(long n, String text);
   /// Starts the page timer again after a handler that stopped it, while timerActive holds.
   void restartTimer() const;
   /// The "Warning" box of a refused write.

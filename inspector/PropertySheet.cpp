@@ -6,6 +6,8 @@
 // text instead of a value. Line n of the list and element n of the three line arrays always
 // belong together; the arrays hold sheetLines elements, and a class needing more lines ends
 // its build with the host's error stack before a line without its entries is written.
+#include <string_view>
+
 #include "frame/Actions.h"
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
@@ -19,9 +21,11 @@ namespace {
 constexpr const char* heading50 = "PROPERTIES EXCLUSIVE TO V. 5.0";
 constexpr const char* heading45 = "PROPERTIES EXCLUSIVE TO V. 4.5";
 
-String trimRight(const String& s) {
-  auto end = s.find_last_not_of(' ');
-  return end == String::npos ? String() : s.substr(0, end + 1);
+/// Cut in place: a name read off the cursor is trimmed and kept, not copied.
+String trimRight(String s) {
+  const auto end = s.find_last_not_of(' ');
+  s.erase(end == String::npos ? 0 : end + 1);
+  return s;
 }
 
 bool isPositionProperty(const String& name) {
@@ -50,7 +54,8 @@ String readErrorText(int code) {
 }
 
 String sheetLine(const String& name, const String& code, const String& value) {
-  const String bare = trimRight(name);
+  const auto end = name.find_last_not_of(' ');
+  const std::string_view bare(name.data(), end == String::npos ? 0 : end + 1);
   const long len = static_cast<long>(bare.size());
   // A name longer than the column still keeps one space before its access code.
   const long pad = len < RWColumn ? RWColumn - len : len == RWColumn ? 0 : 1;
@@ -84,12 +89,12 @@ bool PropertyInspector::lineHasProperty(long n) const {
   return n >= 1 && n <= names.size() && !names[n].empty();
 }
 
-void PropertyInspector::putLine(long n, const String& text) {
+void PropertyInspector::putLine(long n, String text) {
   // Touching the line's slot raises the host's subscript error past the last line the
   // arrays hold, before the list gets a line they do not describe.
   (void)page_.Property_PAGE_ARRAY[n];
   propertiesList_.setSelection(n);
-  propertiesList_.setValue(text);
+  propertiesList_.setValue(std::move(text));
 }
 
 void PropertyInspector::listRecords(TCursor& tc, const UIObject& obj, const char* readField, long& n) {
