@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "desktop/data/DataFailure.h"
+#include "desktop/data/FileWatch.h"
 #include "desktop/data/TableCursor.h"
 #include "desktop/data/TableFile.h"
 #include "desktop/data/TableNames.h"
@@ -82,13 +83,16 @@ struct DataStore::Impl {
     std::string key;
     std::int64_t writtenSec = 0, writtenNsec = 0;
     std::int64_t size = 0;
+    /// When the file's time and size were last found as they are here.
+    data::FileWatch::Stamp looked;
   };
 
   std::map<std::string, Alias> aliases;  ///< by upper-case name
   std::map<SessionId, Session> sessions;
   std::map<DatabaseId, Database> databases;
   std::map<CursorId, Cursor> cursors;
-  std::map<fs::path, Cached> cache;
+  std::map<std::string, Cached> cache;  ///< by the file's path
+  data::FileWatch watch;
   std::int64_t lastId = 0;
 
   const Alias& alias(const std::string& name) const {
@@ -128,19 +132,24 @@ struct DataStore::Impl {
   /// The table's records, read again only when the file has changed since.
   std::shared_ptr<const TableSnapshot> load(const fs::path& file, const std::string& label,
                                             const std::vector<std::string>& keys) {
-    // One stat for the time and the size: a sheet build asks three times.
+    auto it = cache.find(file.native());
+    const bool keyHeld = it != cache.end() && (it->second.key.empty() ||
+                                               std::find(keys.begin(), keys.end(), it->second.key) != keys.end());
+    // A sheet build asks three times: while no one has touched the directory since the file
+    // was last looked at, it is as it was, and no stat is needed to say so.
+    if (keyHeld && watch.unchanged(it->second.looked)) return it->second.snap;
+    const data::FileWatch::Stamp looked = watch.stamp(file);
+    // One stat for the time and the size.
     struct stat st {};
     const bool known = ::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
     const std::int64_t sec = st.st_mtim.tv_sec, nsec = st.st_mtim.tv_nsec, size = st.st_size;
-    auto it = cache.find(file);
-    if (it != cache.end() && known && it->second.writtenSec == sec && it->second.writtenNsec == nsec &&
-        it->second.size == size &&
-        (it->second.key.empty() ||
-         std::find(keys.begin(), keys.end(), it->second.key) != keys.end()))
+    if (keyHeld && known && it->second.writtenSec == sec && it->second.writtenNsec == nsec && it->second.size == size) {
+      it->second.looked = looked;
       return it->second.snap;
+    }
     TableFile t = TableFile::open(file, label, keys, false);
     auto snap = std::make_shared<const TableSnapshot>(t.read());
-    if (known) cache[file] = Cached{snap, t.key(), sec, nsec, size};
+    if (known) cache[file.native()] = Cached{snap, t.key(), sec, nsec, size, looked};
     return snap;
   }
 
@@ -148,15 +157,21 @@ struct DataStore::Impl {
   template <class F>
   void write(const std::string& table, F&& change) {
     fs::path file = resolve(table, "", true);
-    cache.erase(file);
+    cache.erase(file.native());
     TableFile t = TableFile::open(file, table, allPasswords(), true);
     change(t);
   }
 
+  /// The cursor found last: a scan asks for the same one at every step and field.
+  CursorId lastCursorId = 0;
+  Cursor* lastCursor = nullptr;
+
   Cursor& cursor(CursorId c) {
+    if (lastCursor && lastCursorId == c) return *lastCursor;
     auto it = cursors.find(c);
     if (it == cursors.end()) fail(err::peNoTable, "The cursor holds no open table");
-    return it->second;
+    lastCursorId = c;
+    return *(lastCursor = &it->second);
   }
 
   /// A cursor that starts a walk (home, setRange, locate) sees the table as it is now, unless
@@ -259,7 +274,10 @@ CursorId DataStore::openCursor(const std::string& table, DatabaseId db) {
   });
 }
 
-void DataStore::closeCursor(CursorId c) { impl_->cursors.erase(c); }
+void DataStore::closeCursor(CursorId c) {
+  if (impl_->lastCursorId == c) impl_->lastCursor = nullptr;
+  impl_->cursors.erase(c);
+}
 
 bool DataStore::home(CursorId c) {
   return raising([&] { return impl_->fresh(c).walk.home(); });
@@ -342,7 +360,7 @@ std::vector<std::string> DataStore::fileList(const std::string& pattern) const {
 void DataStore::createTable(const std::string& table, const std::vector<FieldDef>& fields) {
   raising([&] {
     fs::path file = impl_->resolve(table, "", true);
-    impl_->cache.erase(file);
+    impl_->cache.erase(file.native());
     TableFile::create(file, table, fields);
   });
 }
@@ -370,7 +388,7 @@ long DataStore::recordCount(const std::string& table) {
 void DataStore::removeTable(const std::string& table) {
   raising([&] {
     fs::path file = impl_->resolve(table, "", true);
-    impl_->cache.erase(file);
+    impl_->cache.erase(file.native());
     std::error_code ec;
     fs::remove(file, ec);
     if (ec) fail(err::peWrite, "Table cannot be removed: " + table);
@@ -380,7 +398,7 @@ void DataStore::removeTable(const std::string& table) {
 void DataStore::corruptTable(const std::string& table) {
   raising([&] {
     fs::path file = impl_->resolve(table, "", true);
-    impl_->cache.erase(file);
+    impl_->cache.erase(file.native());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << garbage();
     if (!out) fail(err::peWrite, "Table cannot be written: " + table);

@@ -4,9 +4,12 @@
 // fields/records layout still read and write.
 #include <sqlite3.h>
 #include <stdio.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "desktop/data/TableFile.h"
@@ -72,6 +75,50 @@ TEST_F(DataLayouts, AnOrdinaryTableMadeByAnotherProgramIsATableInTheHostsKeyOrde
   EXPECT_EQ(column(c, "name"), (Rows{"Ann", "ann", "Bo", "Cy"}));
   store.setRange(c, "9", "9");  // on the key's first field
   EXPECT_EQ(column(c, "city"), (Rows{"York", "Hull"}));
+}
+
+// A cursor keeps what it read of a table only while the file is as it was: a change another
+// process makes (records added, one taken away, the file renamed over by a new table, another
+// table of the directory written) shows at the cursor's next walk, however soon after the
+// last one it comes.
+TEST_F(DataLayouts, AChangeAnotherProcessMakesShowsAtTheNextWalk) {
+  ASSERT_TRUE(sql(work / "CLASSES.DB",
+                  "CREATE TABLE t (cls TEXT, prop TEXT, PRIMARY KEY (cls, prop));"
+                  "INSERT INTO t VALUES ('Box', 'Color'), ('Field', 'Color');"));
+  ASSERT_TRUE(sql(work / "OTHER.DB", "CREATE TABLE t (a TEXT PRIMARY KEY);"));
+  CursorId c = store.openCursor(":WORK:CLASSES", 0);
+  const auto inAnotherProcess = [](const std::function<bool()>& change) {
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(change() ? 0 : 1);
+    int status = 0;
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  };
+  const fs::path file = work / "CLASSES.DB", next = work / "NEXT.DB";
+  const struct {
+    const char* what;
+    std::function<bool()> change;
+    Rows props;
+  } changes[] = {
+      {"nothing", [] { return true; }, {"Color"}},
+      {"a record added", [&] { return sql(file, "INSERT INTO t VALUES ('Box', 'Frame');"); }, {"Color", "Frame"}},
+      {"another table written", [&] { return sql(work / "OTHER.DB", "INSERT INTO t VALUES ('x');"); }, {"Color", "Frame"}},
+      {"a record taken away", [&] { return sql(file, "DELETE FROM t WHERE prop = 'Color';"); }, {"Frame"}},
+      {"renamed over",
+       [&] {
+         return sql(next, "CREATE TABLE t (cls TEXT, prop TEXT, PRIMARY KEY (cls, prop));"
+                          "INSERT INTO t VALUES ('Box', 'Size'), ('Box', 'Pattern');") &&
+                ::rename(next.c_str(), file.c_str()) == 0;
+       },
+       {"Pattern", "Size"}},
+      {"a record added again", [&] { return sql(file, "INSERT INTO t VALUES ('Box', 'Align');"); }, {"Align", "Pattern", "Size"}},
+  };
+  for (const auto& ch : changes) {
+    SCOPED_TRACE(ch.what);
+    store.setRange(c, "Box", "Box");  // a walk just before, so the next starts from what it kept
+    ASSERT_TRUE(inAnotherProcess(ch.change));
+    store.setRange(c, "Box", "Box");
+    EXPECT_EQ(column(c, "prop"), ch.props);
+  }
 }
 
 TEST_F(DataLayouts, OrdinaryTablesOfEveryShapeRead) {

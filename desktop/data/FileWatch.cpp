@@ -1,0 +1,90 @@
+#include "desktop/data/FileWatch.h"
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace deskside::data {
+
+namespace {
+// Every way another program can change what a stat of a file in the directory would give,
+// or what file its name stands for.
+constexpr std::uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
+                                   IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+}  // namespace
+
+FileWatch::~FileWatch() {
+  if (fd_ >= 0 && owner_ == ::getpid()) ::close(fd_);
+}
+
+bool FileWatch::start() {
+  if (fd_ >= 0 && owner_ == ::getpid()) return true;
+  if (fd_ >= 0) {
+    // Forked: the queue is the parent's; reading it would take the parent's events.
+    ::close(fd_);
+    fd_ = -1;
+    failed_ = false;
+    forgetAll();
+    byDir_.clear();
+  }
+  if (failed_) return false;
+  fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  owner_ = ::getpid();
+  failed_ = fd_ < 0;
+  return !failed_;
+}
+
+void FileWatch::forgetAll() {
+  ++epoch_;
+  changes_.clear();
+}
+
+FileWatch::Stamp FileWatch::stamp(const std::filesystem::path& file) {
+  if (!start()) return {};
+  drain();
+  const std::string dir = file.parent_path().string();
+  auto it = byDir_.find(dir);
+  if (it == byDir_.end()) {
+    const int wd = ::inotify_add_watch(fd_, dir.empty() ? "." : dir.c_str(), kChanges);
+    if (wd < 0) return {};
+    // The kernel gives the same descriptor for a directory watched already under another
+    // path (a link): its count is shared, as its changes are.
+    it = byDir_.emplace(dir, wd).first;
+  }
+  return {it->second, changes_[it->second], epoch_};
+}
+
+bool FileWatch::unchanged(const Stamp& s) {
+  if (s.wd < 0 || !start()) return false;
+  drain();
+  if (s.epoch != epoch_) return false;
+  const auto it = changes_.find(s.wd);
+  return it != changes_.end() && it->second == s.changes;
+}
+
+void FileWatch::drain() {
+  alignas(inotify_event) char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // EAGAIN: nothing more came
+    for (ssize_t at = 0; at < n;) {
+      const auto* e = reinterpret_cast<const inotify_event*>(buf + at);
+      at += ssize_t(sizeof(inotify_event) + e->len);
+      if (e->mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) {
+        // The directory's name may now stand for another one, or events were lost: its
+        // watch is made again at the next look, and nothing looked at before is vouched for.
+        if (!(e->mask & IN_Q_OVERFLOW)) {
+          std::erase_if(byDir_, [&](const auto& d) { return d.second == e->wd; });
+          if (e->mask & IN_MOVE_SELF) ::inotify_rm_watch(fd_, e->wd);
+        }
+        forgetAll();
+        continue;
+      }
+      ++changes_[e->wd];
+    }
+  }
+}
+
+}  // namespace deskside::data

@@ -1,0 +1,57 @@
+// Whether a directory's files may have changed since a given moment, told by the kernel
+// (inotify) instead of asked of the file system each time.
+//
+// A table's records are kept while its file stays as it was, and a cursor checks that at
+// every walk it starts: a sheet build starts three. A stat a check is a path walked and a
+// system call each; here a check is a read of the events that came, which is none while no
+// one writes. Every change another program makes to a watched directory's files (written,
+// truncated, touched, renamed over, removed) moves its count on; a count that has not moved
+// since a file was looked at says the file is as it was then. Where the kernel will not
+// watch (no instance or watch left), nothing is vouched for and every check says "look".
+#pragma once
+#include <sys/types.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace deskside::data {
+
+class FileWatch {
+ public:
+  FileWatch() = default;
+  FileWatch(const FileWatch&) = delete;
+  FileWatch& operator=(const FileWatch&) = delete;
+  ~FileWatch();
+
+  /// What a look at a file is stamped with: its directory's watch and that watch's count
+  /// of changes when the look began. wd < 0: not watched.
+  struct Stamp {
+    int wd = -1;
+    std::uint64_t changes = 0;
+    std::uint64_t epoch = 0;
+  };
+  /// The stamp to keep with what is about to be read of file, taken before the reading so
+  /// that a change made while it is read shows at the next check.
+  Stamp stamp(const std::filesystem::path& file);
+  /// Whether the file's directory has seen no change since the stamp was taken.
+  bool unchanged(const Stamp& s);
+
+ private:
+  /// Takes the events that came, moving on the counts of their directories.
+  void drain();
+  /// Opens the kernel's queue, in this process; false when it cannot.
+  bool start();
+  /// Every count moves on at once: the queue overflowed or a directory's watch went.
+  void forgetAll();
+
+  int fd_ = -1;
+  pid_t owner_ = 0;  ///< a forked child shares the parent's queue, so it makes its own
+  bool failed_ = false;
+  std::map<std::string, int> byDir_;
+  std::map<int, std::uint64_t> changes_;  ///< by watch descriptor
+  std::uint64_t epoch_ = 0;               ///< moves on when every count must
+};
+
+}  // namespace deskside::data
