@@ -6,6 +6,7 @@
 // text instead of a value. Line n of the list and element n of the three line arrays always
 // belong together; the arrays hold sheetLines elements, and a class needing more lines ends
 // its build with the host's error stack before a line without its entries is written.
+#include <optional>
 #include <string_view>
 
 #include "frame/Actions.h"
@@ -73,14 +74,22 @@ String sheetLine(const String& name, const String& code, const String& value) {
 }
 
 String PropertyInspector::propertyValueText(const UIObject& obj, const String& name) const {
-  try {
-    if (displayConstantName_FORM_LOGICAL) return obj.getPropertyAsString(name);
-    return valueText(obj.getProperty(name));
-  } catch (const HostError&) {
-    // The failed read's entry is taken off the stack: it leaves no error and no message.
+  // The failed read's entry is taken off the stack: it leaves no error and no message.
+  const auto failed = [] {
     const int code = errorCode();
     errorPop();
     return readErrorText(code);
+  };
+  // Tried rather than raised: a class lists properties the running host lacks, and a sheet
+  // meets them at every build.
+  if (displayConstantName_FORM_LOGICAL) {
+    std::optional<String> text = obj.tryPropertyAsString(name);
+    return text ? std::move(*text) : failed();
+  }
+  try {
+    return valueText(obj.getProperty(name));
+  } catch (const HostError&) {
+    return failed();
   }
 }
 
