@@ -1,13 +1,26 @@
 #include "desktop/data/FileWatch.h"
 
+#include <pthread.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <mutex>
 
 namespace deskside::data {
 
 namespace {
+
+/// Moves on in every child a fork makes. (Asking for the process id at every check would
+/// cost a system call each time.)
+std::atomic<unsigned> forks{0};
+unsigned forksSoFar() {
+  static std::once_flag counting;
+  std::call_once(counting, [] { ::pthread_atfork(nullptr, nullptr, [] { ++forks; }); });
+  return forks.load(std::memory_order_relaxed);
+}
+
 // Every way another program can change what a stat of a file in the directory would give,
 // or what file its name stands for.
 constexpr std::uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
@@ -15,11 +28,13 @@ constexpr std::uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_M
 }  // namespace
 
 FileWatch::~FileWatch() {
-  if (fd_ >= 0 && owner_ == ::getpid()) ::close(fd_);
+  // Closing a forked child's copy leaves the parent's queue as it is.
+  if (fd_ >= 0) ::close(fd_);
 }
 
 bool FileWatch::start() {
-  if (fd_ >= 0 && owner_ == ::getpid()) return true;
+  const unsigned now = forksSoFar();
+  if (fd_ >= 0 && owner_ == now) return true;
   if (fd_ >= 0) {
     // Forked: the queue is the parent's; reading it would take the parent's events.
     ::close(fd_);
@@ -30,7 +45,7 @@ bool FileWatch::start() {
   }
   if (failed_) return false;
   fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  owner_ = ::getpid();
+  owner_ = now;
   failed_ = fd_ < 0;
   return !failed_;
 }

@@ -9,8 +9,6 @@
 // since a file was looked at says the file is as it was then. Where the kernel will not
 // watch (no instance or watch left), nothing is vouched for and every check says "look".
 #pragma once
-#include <sys/types.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -47,7 +45,9 @@ class FileWatch {
   void forgetAll();
 
   int fd_ = -1;
-  pid_t owner_ = 0;  ///< a forked child shares the parent's queue, so it makes its own
+  /// The process's forks counted when the queue was made: a forked child shares its
+  /// parent's queue, so it makes its own.
+  unsigned owner_ = 0;
   bool failed_ = false;
   std::map<std::string, int> byDir_;
   std::map<int, std::uint64_t> changes_;  ///< by watch descriptor
