@@ -30,6 +30,8 @@ TableCursor::TableCursor(std::shared_ptr<const TableSnapshot> snap, std::string 
 
 void TableCursor::replaceSnapshot(std::shared_ptr<const TableSnapshot> snap) {
   snap_ = std::move(snap);
+  // A newer snapshot may hold other fields, or the same in another order.
+  for (Named& n : named_) n.index = kNone;
   applyRange();
 }
 
@@ -73,9 +75,14 @@ Value TableCursor::field(int pos) const {
 }
 
 std::size_t TableCursor::fieldIndex(const std::string& name) const {
+  for (const Named& n : named_)
+    if (n.index != kNone && n.name == name) return n.index;
   int i = snap_->fieldIndex(name);
   if (i < 0) fail(err::peNoField, "No field \"" + name + "\" in table " + label_);
-  return static_cast<std::size_t>(i);
+  Named& kept = named_[nextNamed_++ % std::size(named_)];
+  kept.name = name;
+  kept.index = static_cast<std::size_t>(i);
+  return kept.index;
 }
 
 Value TableCursor::field(const std::string& name) const { return Value{cell(fieldIndex(name))}; }

@@ -40,6 +40,13 @@ class TableCursor {
   const std::string& cell(std::size_t field) const;
 
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  /// The fields asked for last by name: a scan reads the same two or three at every record.
+  struct Named {
+    std::string name;
+    std::size_t index = kNone;
+  };
+  mutable Named named_[3];
+  mutable unsigned nextNamed_ = 0;
   std::shared_ptr<const TableSnapshot> snap_;
   std::string label_;
   bool ranged_ = false;

@@ -78,9 +78,9 @@ TEST_F(DataLayouts, AnOrdinaryTableMadeByAnotherProgramIsATableInTheHostsKeyOrde
 }
 
 // A cursor keeps what it read of a table only while the file is as it was: a change another
-// process makes (records added, one taken away, the file renamed over by a new table, another
-// table of the directory written) shows at the cursor's next walk, however soon after the
-// last one it comes.
+// process makes (records added, one taken away, the file renamed over by a new table, even
+// one whose fields stand in another order, another table of the directory written) shows at
+// the cursor's next walk, however soon after the last one it comes.
 TEST_F(DataLayouts, AChangeAnotherProcessMakesShowsAtTheNextWalk) {
   ASSERT_TRUE(sql(work / "CLASSES.DB",
                   "CREATE TABLE t (cls TEXT, prop TEXT, PRIMARY KEY (cls, prop));"
@@ -111,6 +111,13 @@ TEST_F(DataLayouts, AChangeAnotherProcessMakesShowsAtTheNextWalk) {
        },
        {"Pattern", "Size"}},
       {"a record added again", [&] { return sql(file, "INSERT INTO t VALUES ('Box', 'Align');"); }, {"Align", "Pattern", "Size"}},
+      {"made again, its fields in another order",
+       [&] {
+         return sql(next, "CREATE TABLE t (prop TEXT, cls TEXT, PRIMARY KEY (cls, prop));"
+                          "INSERT INTO t VALUES ('Tone', 'Box');") &&
+                ::rename(next.c_str(), file.c_str()) == 0;
+       },
+       {"Tone"}},
   };
   for (const auto& ch : changes) {
     SCOPED_TRACE(ch.what);
