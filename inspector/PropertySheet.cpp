@@ -6,6 +6,7 @@
 // text instead of a value. Line n of the list and element n of the three line arrays always
 // belong together; the arrays hold sheetLines elements, and a class needing more lines ends
 // its build with the host's error stack before a line without its entries is written.
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -60,16 +61,14 @@ String sheetLine(const String& name, const String& code, const String& value) {
   const long len = static_cast<long>(bare.size());
   // A name longer than the column still keeps one space before its access code.
   const long pad = len < RWColumn ? RWColumn - len : len == RWColumn ? 0 : 1;
-  // Put together in one string of the right size: the sheet makes one line per property at
-  // every build.
-  String line;
-  line.reserve(1 + bare.size() + std::size_t(pad) + code.size() + 3 + value.size());
-  line += ' ';
-  line += bare;
-  line.append(static_cast<std::size_t>(pad), ' ');
-  line += code;
-  line += code.size() == 1 ? "   " : "  ";
-  line += value;
+  // Made as one string of blanks of the right size with the three texts copied in: the
+  // sheet makes one line per property at every build.
+  const std::size_t gap = code.size() == 1 ? 3 : 2;
+  String line(1 + bare.size() + std::size_t(pad) + code.size() + gap + value.size(), ' ');
+  char* at = line.data() + 1;
+  at = std::copy(bare.begin(), bare.end(), at) + pad;
+  at = std::copy(code.begin(), code.end(), at) + gap;
+  std::copy(value.begin(), value.end(), at);
   return line;
 }
 
