@@ -88,7 +88,10 @@ Value TCursor::field(const std::string& name) const {
 }
 
 std::string TCursor::text(int pos) const { return valueText(field(pos)); }
-std::string TCursor::text(const std::string& name) const { return valueText(field(name)); }
+std::string TCursor::text(const std::string& name) const {
+  check();
+  return host().cursorText(id_, name);
+}
 
 bool TCursor::setRange(const std::string& low, const std::string& high) {
   return reported([&] {

@@ -128,6 +128,8 @@ class Host {
   virtual bool cursorNext(CursorId c) = 0;
   virtual Value cursorField(CursorId c, int pos) = 0;
   virtual Value cursorField(CursorId c, const std::string& name) = 0;
+  /// The field's text, as valueText of cursorField gives it, made straight from the record.
+  virtual std::string cursorText(CursorId c, const std::string& name) = 0;
   virtual void cursorSetRange(CursorId c, const std::string& low, const std::string& high) = 0;
   virtual bool cursorLocate(CursorId c, const std::string& field, const std::string& value) = 0;
   virtual long cursorRecords(CursorId c) = 0;

@@ -295,6 +295,10 @@ Value DataStore::field(CursorId c, const std::string& name) {
   return raising([&] { return impl_->cursor(c).walk.field(name); });
 }
 
+std::string DataStore::text(CursorId c, const std::string& name) {
+  return raising([&] { return impl_->cursor(c).walk.text(name); });
+}
+
 void DataStore::setRange(CursorId c, const std::string& low, const std::string& high) {
   raising([&] { impl_->fresh(c).walk.setRange(low, high); });
 }

@@ -63,6 +63,8 @@ class DataStore {
   bool next(CursorId c);
   Value field(CursorId c, int pos);
   Value field(CursorId c, const std::string& name);
+  /// The field's text (every field of a table is text): field's, without a Value made.
+  std::string text(CursorId c, const std::string& name);
   void setRange(CursorId c, const std::string& low, const std::string& high);
   bool locate(CursorId c, const std::string& field, const std::string& value);
   long records(CursorId c);

@@ -85,7 +85,7 @@ std::size_t TableCursor::fieldIndex(const std::string& name) const {
   return kept.index;
 }
 
-Value TableCursor::field(const std::string& name) const { return Value{cell(fieldIndex(name))}; }
+Value TableCursor::field(const std::string& name) const { return Value{text(name)}; }
 
 void TableCursor::setRange(const std::string& low, const std::string& high) {
   if (snap_->firstKey < 0) fail(err::peInvalidParameter, "Table " + label_ + " has no key to set a range on");

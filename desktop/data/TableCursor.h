@@ -27,6 +27,8 @@ class TableCursor {
   /// Fails with peNoField for an unknown field, peNoRecord when on no record.
   Value field(int pos) const;
   Value field(const std::string& name) const;
+  /// The field's text, as field gives it, failing the same way.
+  const std::string& text(const std::string& name) const { return cell(fieldIndex(name)); }
   /// Fails with peInvalidParameter for a table without key.
   void setRange(const std::string& low, const std::string& high);
   /// Goes to the first record of the range whose field equals value; false (not moving) when
