@@ -58,7 +58,7 @@ std::string Desktop::getPropertyAsString(WinId w, ObjId o, const std::string& na
 
 void Desktop::setPropertyValue(WinId w, ObjId o, const std::string& name, const Value& v) {
   Window& win = needWindow(w);
-  Object& obj = needObject(w, o);
+  Object& obj = needObject(win, o);
   if (props_.writeListQuickly(win, obj, name, v)) return;
   if (auto f = props_.write(win, obj, name, PropertyInput(v))) throw pushFault(std::move(*f));
 }

@@ -18,7 +18,7 @@ Window& WindowList::add(WindowKind kind, const std::string& title, Place at) {
   const WinId id = w->id;
   Window& win = *w;
   windows_[id] = std::move(w);
-  last_ = nullptr;
+  last_ = before_ = nullptr;
   const bool second = at == Place::second && !zorder_.empty();
   zorder_.insert(zorder_.begin() + (second ? 1 : 0), id);
   return win;
@@ -26,8 +26,13 @@ Window& WindowList::add(WindowKind kind, const std::string& title, Place at) {
 
 Window* WindowList::find(WinId id) {
   if (last_ && last_->id == id) return last_;
+  if (before_ && before_->id == id) {
+    std::swap(last_, before_);
+    return last_;
+  }
   auto it = windows_.find(id);
   if (it == windows_.end()) return nullptr;
+  before_ = last_;
   return last_ = it->second.get();
 }
 
@@ -79,7 +84,7 @@ void WindowList::retire(WinId id) {
   zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), id), zorder_.end());
   retired_.push_back(std::move(it->second));
   windows_.erase(it);
-  last_ = nullptr;
+  last_ = before_ = nullptr;
 }
 
 }  // namespace deskside

@@ -52,9 +52,11 @@ class WindowList {
 
  private:
   std::map<WinId, std::unique_ptr<Window>> windows_;
-  /// The window find gave last: a tool's run asks for the same window at every host call.
-  /// Forgotten when a window is added or retired.
+  /// The two windows find gave last: a tool's run asks for the same window at every host
+  /// call, and a tool that shows what it reads asks for its own window and the one it reads
+  /// in turn. Forgotten when a window is added or retired.
   Window* last_ = nullptr;
+  Window* before_ = nullptr;
   std::vector<WinId> zorder_;  ///< every window, front-most first
   std::vector<std::unique_ptr<Window>> retired_;
   WinId nextWin_ = 1;
