@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -56,6 +57,10 @@ void FileWatch::forgetAll() {
 }
 
 FileWatch::Stamp FileWatch::stamp(const std::filesystem::path& file) {
+  // A change made through another name of the file (a link's target, another hard link)
+  // comes to that name's directory: such a file is not vouched for.
+  struct stat st {};
+  if (::lstat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink != 1) return {};
   if (!start()) return {};
   drain();
   const std::string dir = file.parent_path().string();

@@ -31,7 +31,8 @@ class FileWatch {
     std::uint64_t epoch = 0;
   };
   /// The stamp to keep with what is about to be read of file, taken before the reading so
-  /// that a change made while it is read shows at the next check.
+  /// that a change made while it is read shows at the next check. A file that is a link, or
+  /// has other names, is not watched: a change through another name tells its directory.
   Stamp stamp(const std::filesystem::path& file);
   /// Whether the file's directory has seen no change since the stamp was taken.
   bool unchanged(const Stamp& s);

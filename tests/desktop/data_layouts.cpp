@@ -126,6 +126,25 @@ TEST_F(DataLayouts, AChangeAnotherProcessMakesShowsAtTheNextWalk) {
     store.setRange(c, "Box", "Box");
     EXPECT_EQ(column(c, "prop"), ch.props);
   }
+
+  // Tables that are other names of a file elsewhere (a link to it, a second hard link),
+  // changed there.
+  fs::create_directories(root / "elsewhere");
+  const fs::path real = root / "elsewhere" / "REAL.DB";
+  ASSERT_TRUE(sql(real, "CREATE TABLE t (a TEXT PRIMARY KEY); INSERT INTO t VALUES ('1');"));
+  fs::create_symlink(real, work / "LINKED.DB");
+  fs::create_hard_link(real, work / "SECOND.DB");
+  CursorId linked = store.openCursor(":WORK:LINKED", 0), second = store.openCursor(":WORK:SECOND", 0);
+  for (const char* added : {"2", "3"}) {
+    SCOPED_TRACE(added);
+    store.setRange(linked, "", "9");
+    store.setRange(second, "", "9");
+    ASSERT_TRUE(inAnotherProcess([&] { return sql(real, std::string("INSERT INTO t VALUES ('") + added + "');"); }));
+    store.setRange(linked, "", "9");
+    store.setRange(second, "", "9");
+    EXPECT_EQ(column(linked, "a").back(), added);
+    EXPECT_EQ(column(second, "a").back(), added);
+  }
 }
 
 TEST_F(DataLayouts, OrdinaryTablesOfEveryShapeRead) {
