@@ -135,7 +135,7 @@ struct DataStore::Impl {
     auto it = cache.find(file.native());
     const bool keyHeld = it != cache.end() && (it->second.key.empty() ||
                                                std::find(keys.begin(), keys.end(), it->second.key) != keys.end());
-    // A sheet build asks three times: while no one has touched the directory since the file
+    // A sheet build asks six times: while no one has touched the directory since the file
     // was last looked at, it is as it was, and no stat is needed to say so.
     if (keyHeld && watch.unchanged(it->second.looked)) return it->second.snap;
     const data::FileWatch::Stamp looked = watch.stamp(file);

@@ -2,12 +2,14 @@
 // (inotify) instead of asked of the file system each time.
 //
 // A table's records are kept while its file stays as it was, and a cursor checks that at
-// every walk it starts: a sheet build starts three. A stat a check is a path walked and a
-// system call each; here a check is a read of the events that came, which is none while no
-// one writes. Every change another program makes to a watched directory's files (written,
-// truncated, touched, renamed over, removed) moves its count on; a count that has not moved
-// since a file was looked at says the file is as it was then. Where the kernel will not
-// watch (no instance or watch left), nothing is vouched for and every check says "look".
+// every walk it starts: a sheet build starts six. A stat is a path walked and a system call
+// each time; here a check is one read of the events that came, none while no one writes.
+// Every change another program makes to a watched directory's files (written, truncated,
+// touched, renamed over, removed) moves its count on; a count that has not moved since a
+// file was looked at says the file is as it was then. Where the kernel will not
+// watch (no instance or watch left), or the file has other names (a link, a second hard
+// link) through which it may change unseen, nothing is vouched for and every check says
+// "look".
 #pragma once
 #include <cstdint>
 #include <filesystem>

@@ -5,7 +5,7 @@
 // the rows, and `Value` of a List goes through write twice (its row writes list.value). Here
 // the same two writes are taken when they are the plain case, with the same effects as write:
 // the same count of writes, marks and display updates, the same selection and lines. Anything
-// else (a refusal on the desktop, a value that is no number or text, a line the list cannot
+// else (a refusal on the object, a value that is no number or text, a line the list cannot
 // take, a name spelt another way) is left to write, untouched, so its faults stay write's.
 #include <cstring>
 
