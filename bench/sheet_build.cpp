@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -14,7 +15,6 @@
 #include "desktop/Desktop.h"
 #include "desktop/data/DataStore.h"
 #include "frame/Form.h"
-#include "frame/HostError.h"
 #include "frame/Interaction.h"
 #include "inspector/Inspector.h"
 
@@ -87,23 +87,29 @@ class SheetDesk {
   void select(const std::string& obj) { desk->select("Orders", {obj}); }
   void tick() { desk->wait(500); }
 
-  /// Seconds for one read of every listed property of an object, straight through the host.
+  /// Seconds for one read of every listed property of an object, straight through the host:
+  /// the median of many batches, so that a busy moment of a shared machine does not move
+  /// the floor every ratio is taken against.
   double directReads(const std::string& obj, const std::string& cls) {
     Form f;
     f.attach("Orders");
     UIObject o = f(obj);
-    const int rounds = 50;
-    auto start = std::chrono::steady_clock::now();
-    for (int r = 0; r < rounds; ++r)
-      for (const auto& n : names[cls]) {
-        // A property the object cannot give costs its trapped error, as it does the sheet.
-        try {
-          benchmark::DoNotOptimize(o.getPropertyAsString(n));
-        } catch (const HostError&) {
-          errorPop();
+    const int batches = 21, rounds = 20;
+    std::vector<double> each;
+    for (int b = 0; b < batches; ++b) {
+      auto start = std::chrono::steady_clock::now();
+      for (int r = 0; r < rounds; ++r)
+        for (const auto& n : names[cls]) {
+          // The cheapest read the host offers: by result, so a property the object cannot
+          // give costs its error entry and the pop, as it does the sheet, and no unwinding.
+          auto text = o.tryPropertyAsString(n);
+          if (!text) errorPop();
+          benchmark::DoNotOptimize(text);
         }
-      }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+      each.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds);
+    }
+    std::nth_element(each.begin(), each.begin() + batches / 2, each.end());
+    return each[batches / 2];
   }
 
   std::unique_ptr<Desktop> desk;
