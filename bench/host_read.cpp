@@ -2,7 +2,9 @@
 // object's property texts, timed in the same run, side by side in batches. "vs_hash" is the
 // ratio of the two. A read of a property the object has, and a trapped read of one its class
 // lacks (the failure a tool meets when it tries a property on every object), each against a
-// lookup that finds, and one that misses.
+// lookup that finds, and one that misses. A write of a point text (as the form-file loader
+// makes three on every object) and of a fractional number into a small integer (as a rescaling
+// run makes), each against putting the text into the hash table.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -13,6 +15,7 @@
 #include "frame/Form.h"
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
+#include "frame/Value.h"
 
 using namespace deskside;
 
@@ -93,5 +96,35 @@ void BM_MissingPropertyRead(benchmark::State& state) {
       });
 }
 BENCHMARK(BM_MissingPropertyRead);
+
+/// Writes that change the value every time, as a loader's and a rescaling run's do: two values
+/// taken in turn, each against putting its text into the table.
+void pairedWrites(benchmark::State& state, const std::string& name, const Value (&values)[2]) {
+  ReadDesk d;
+  const std::string texts[2] = {valueText(values[0]), valueText(values[1])};
+  int host = 0, floor = 0;
+  paired(
+      state,
+      [&] {
+        const Value& v = values[host ^= 1];
+        if (const auto* t = std::get_if<std::string>(&v)) d.field.setProperty(name, *t);
+        else d.field.set(name, v);
+      },
+      [&] {
+        auto it = d.texts.find(name);
+        if (it != d.texts.end()) it->second = texts[floor ^= 1];
+        benchmark::DoNotOptimize(it);
+      });
+}
+
+void BM_HostWrite(benchmark::State& state) {
+  pairedWrites(state, "Position", {Value{std::string("(1965,585)")}, Value{std::string("(1966,586)")}});
+}
+BENCHMARK(BM_HostWrite);
+
+void BM_HostNumberWrite(benchmark::State& state) {
+  pairedWrites(state, "Font.Size", {Value{11.71875}, Value{7.8125}});
+}
+BENCHMARK(BM_HostNumberWrite);
 
 }  // namespace
