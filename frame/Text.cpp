@@ -142,19 +142,38 @@ std::string printable(std::string_view s) {
   return out;
 }
 
-bool toNumber(const std::string& s, double& out) {
-  // Most texts read here are whole numbers of a place or size ("1440", "-30"): read as they
-  // stand, they give the double from_chars would, exactly (fifteen digits stay below 2^53).
-  if (!s.empty() && s.size() <= 15) {
-    const bool negative = s[0] == '-';
-    std::size_t i = negative ? 1 : 0;
-    std::int64_t v = 0;
-    for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10 + (s[i] - '0');
-    if (i == s.size() && i > (negative ? 1u : 0u)) {
-      out = negative ? -double(v) : double(v);
-      return true;
+namespace {
+/// A plain decimal of at most fifteen digits ("1440", "-781.25"), nothing around it: its
+/// digits make an integer below 2^53 and its point a power of ten up to 1e15, both exact
+/// doubles, so their quotient is rounded once, correctly, and is the double from_chars gives.
+bool shortDecimal(std::string_view s, double& out) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const bool negative = !s.empty() && s[0] == '-';
+  std::uint64_t digits = 0;
+  int count = 0, decimals = -1;  // -1: no point yet
+  for (std::size_t i = negative ? 1 : 0; i < s.size(); ++i) {
+    const char c = s[i];
+    if (c >= '0' && c <= '9') {
+      if (++count > 15) return false;
+      digits = digits * 10 + std::uint64_t(c - '0');
+      if (decimals >= 0) ++decimals;
+    } else if (c == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      return false;
     }
   }
+  if (count == 0) return false;
+  const double d = double(digits) / kTens[decimals < 0 ? 0 : decimals];
+  out = negative ? -d : d;
+  return true;
+}
+}  // namespace
+
+bool toNumber(std::string_view s, double& out) {
+  // Most texts read here are places, sizes and their products ("1440", "-781.25").
+  if (shortDecimal(s, out)) return true;
   std::size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
   while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;

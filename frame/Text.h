@@ -31,7 +31,7 @@ std::string upper(const std::string& s);
 /// well-formed UTF-8 written as \xNN, everything else as it is.
 std::string printable(std::string_view s);
 /// Text to a number the host's way; nullopt when it is no number.
-bool toNumber(const std::string& s, double& out);
+bool toNumber(std::string_view s, double& out);
 /// Text of a whole number, in 16-bit signed range; raises peInvalidParameter otherwise.
 SmallInt toSmallInt(const std::string& s);
 /// toSmallInt by result: nullopt when s is no small integer, the same error pushed onto the

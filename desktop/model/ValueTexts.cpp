@@ -1,6 +1,7 @@
 #include "desktop/model/ValueTexts.h"
 
 #include <cmath>
+#include <string_view>
 
 #include "desktop/model/Model.h"
 #include "frame/Text.h"
@@ -31,10 +32,13 @@ std::optional<Point> parsePoint(const std::string& text) {
   if (text.size() < 5 || text.front() != '(' || text.back() != ')') return std::nullopt;
   const auto comma = text.find(',');
   if (comma == std::string::npos) return std::nullopt;
-  const auto x = parseNumber(text.substr(1, comma - 1));
-  const auto y = parseNumber(text.substr(comma + 1, text.size() - comma - 2));
-  if (!x || !y || !fitsLong(*x) || !fitsLong(*y)) return std::nullopt;
-  return Point{std::lround(*x), std::lround(*y)};
+  // Read where they stand: a form being loaded gives two points for most of its objects.
+  const std::string_view all(text);
+  double x, y;
+  if (!toNumber(all.substr(1, comma - 1), x) || !toNumber(all.substr(comma + 1, text.size() - comma - 2), y) ||
+      !fitsLong(x) || !fitsLong(y))
+    return std::nullopt;
+  return Point{std::lround(x), std::lround(y)};
 }
 
 }  // namespace deskside

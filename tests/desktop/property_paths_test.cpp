@@ -2,8 +2,11 @@
 // property, whatever the object holds, and every writer meets the same checks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <vector>
 
+#include "desktop/model/PropertyInput.h"
 #include "desktop/model/PropertyNames.h"
 #include "frame/Form.h"
 #include "frame/HostError.h"
@@ -223,6 +226,25 @@ TEST_F(DesktopTest, AListWriteByValueIsTheWriteOfItsText) {
       EXPECT_EQ(byValue.result, byText.result);
       EXPECT_EQ(byValue, byText);
     }
+  }
+}
+
+// A fraction given as a value is read as the number its text stands for, to the last bit: the
+// products of a rescaling run and of factors whose products the text must round, fractions of
+// a thousandth and near a billion, where the text changes notation or runs out of digits.
+TEST(PropertyInputTest, AFractionGivenAsAValueIsTheNumberOfItsText) {
+  std::vector<double> values = {1e-3, 0.0009765625, 0.001953125, 999999999.5, 1e9 + 0.5, 123456789.123456789,
+                                0.1 + 0.2, 2.5e-7, 4503599627370495.5, 1.0 / 1024 / 1024};
+  for (const double factor : {0.78125, 0.8, 0.75, 1.0 / 3, 0.6, 0.9999999, 1.0 / 65536, 3.0517578125e-5})
+    for (long n = -5000; n <= 5000; n += 7) values.push_back(double(n) * factor + double(n % 3) / 64);
+  for (const double d : values) {
+    const Value v{d};
+    const std::string text = valueText(v);
+    const auto direct = PropertyInput(v).number(), read = PropertyInput(text).number();
+    ASSERT_EQ(direct.has_value(), read.has_value()) << text;
+    if (!direct) continue;
+    EXPECT_EQ(*direct, *read) << text;
+    EXPECT_EQ(std::signbit(*direct), std::signbit(*read)) << text;
   }
 }
 
