@@ -411,7 +411,10 @@ Model::Model() {
   std::int64_t v;
   while (in >> g >> n >> v) constants_.push_back({g, n, v});
   readClasses(readDictionary());
-  for (ClassDef& c : classes_) c.index();
+  for (ClassDef& c : classes_) {
+    c.number = std::uint16_t(&c - classes_.data());
+    c.index();
+  }
 }
 
 void Model::readClasses(const std::map<std::string, DictEntry>& dict) {
@@ -468,7 +471,7 @@ const ClassDef& Model::foreignClass(const std::string& name) {
                                       "Design.PinHorizontal", "Design.PinVertical", "Design.Selectable", "First",
                                       "Focus", "FullName", "FullSize", "Manager", "Name", "Next", "Owner",
                                       "PinHorizontal", "PinVertical", "Position", "Prev", "Select", "Size", "Visible"};
-  ClassDef def{name, {}, {}};
+  ClassDef def{name, {}, std::uint16_t(classes_.size() + foreign_.size()), {}};
   for (const PropDef& p : cls("Box")->props)
     for (const char* k : kKept)
       if (p.name == k) def.props.push_back(p);

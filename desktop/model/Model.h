@@ -52,6 +52,9 @@ std::vector<std::string> propertyDictionaryNames();
 struct ClassDef {
   std::string name;
   std::vector<PropDef> props;
+  /// The class's place among its model's: the host's classes in their table's order, then
+  /// the foreign ones as they were made. What is worked out once per class is kept by it.
+  std::uint16_t number = 0;
   /// The place in props of each property id, -1 where the class has none: a property is
   /// found without comparing names.
   std::vector<std::int16_t> byId;

@@ -47,13 +47,13 @@ PropertyRead Properties::read(Window& w, Object& o, const std::string& name) {
 }
 
 PropertyRead Properties::read(Window& w, Object& o, PropId id, const std::string& name) {
-  const PropertyRow* row = findRow(id, o.cls);
-  const PropDef* def = o.classDef ? o.classDef->find(id) : nullptr;
-  if (!row || !row->unlisted)
-    if (Fault f = readable(w, o, def, name)) return {{}, nullptr, std::move(f)};
-  if (row && row->read) return row->read(RowCall{*this, w, o, def, name});
-  const Value* v = o.storedOrDefault(id);
-  return {v ? *v : def->def, def, std::nullopt};
+  const Slot& s = slot(o, id);
+  if (!s.row || !s.row->unlisted)
+    if (Fault f = readable(w, o, s.def, name)) return {{}, nullptr, std::move(f)};
+  if (s.row && s.row->read) return s.row->read(RowCall{*this, w, o, s.def, name});
+  // The class has the property (readable found it): the object's own value, else its default.
+  const Value* v = o.values.find(id);
+  return {v ? *v : s.def->def, s.def, std::nullopt};
 }
 
 std::string Properties::text(PropertyRead&& r) const {
@@ -68,46 +68,39 @@ Fault Properties::write(Window& w, Object& o, const std::string& name, const Pro
 }
 
 Fault Properties::write(Window& w, Object& o, PropId id, const std::string& name, const PropertyInput& in) {
-  static const PropId width = knownProperty("ColumnWidth"), count = knownProperty("NCols");
-  if ((id != width && id != count) || o.cls != "TableFrame") return writeTold(w, o, id, name, in);
+  const Slot& s = slot(o, id);
+  if (!s.laysColumns) return writeTold(w, o, s, id, name, in);
   const std::vector<long> before = o.columnWidths;
-  Fault f = writeTold(w, o, id, name, in);
+  Fault f = writeTold(w, o, s, id, name, in);
   if (!f && o.columnWidths != before) layColumns(*this, w, o, before);
   return f;
 }
 
-Fault Properties::writeTold(Window& w, Object& o, PropId id, const std::string& name, const PropertyInput& in) {
+Fault Properties::writeTold(Window& w, Object& o, const Slot& s, PropId id, const std::string& name,
+                            const PropertyInput& in) {
   ++writes_;
   // A computed property may change what the object holds (a field's list), so the mark is
   // made whether or not a stored value changes.
   w.shown.mark(o.id);
-  // The selection is the developer's view of the form, and a list's lines are what it shows
-  // while it runs: neither is a change to the form.
-  static const PropId select = knownProperty("Select"), value = knownProperty("Value"),
-                      lines[] = {knownProperty("list.count"), knownProperty("list.selection"), knownProperty("list.value")};
-  const bool unkept = id == select || std::find(std::begin(lines), std::end(lines), id) != std::end(lines) ||
-                      (id == value && o.cls == "List");
-  if (!observer_ || !observer_->watches(w) || unkept) return writeUntold(w, o, id, name, in);
-  Kept before = kept(w, o, id, name);
-  Fault f = writeUntold(w, o, id, name, in);
+  if (!observer_ || s.unkept || !observer_->watches(w)) return writeUntold(w, o, s, name, in);
+  Kept before = kept(w, o, s, id, name);
+  Fault f = writeUntold(w, o, s, name, in);
   if (f || !before.known) return f;
-  Kept after = kept(w, o, id, name);
+  Kept after = kept(w, o, s, id, name);
   if (after.value != before.value)
     observer_->propertyChanged(w, o, before.prop, std::move(before.value), std::move(after.value));
   return f;
 }
 
-Fault Properties::writeUntold(Window& w, Object& o, PropId id, const std::string& name, const PropertyInput& in) {
+Fault Properties::writeUntold(Window& w, Object& o, const Slot& s, const std::string& name, const PropertyInput& in) {
   if (refused(w, o, name)) return fault(Kind::refused, name, o);
-  const PropertyRow* row = findRow(id, o.cls);
-  const PropDef* def = o.classDef ? o.classDef->find(id) : nullptr;
-  if (!row || !row->unlisted) {
-    if (Fault f = writable(o, def, name)) return f;
+  if (!s.row || !s.row->unlisted) {
+    if (Fault f = writable(o, s.def, name)) return f;
     // The window is drawn again whether or not the value is taken.
     updated(w);
   }
-  if (row && row->write) return row->write(RowCall{*this, w, o, def, name}, in);
-  return storeInput(w, o, *def, name, in);
+  if (s.row && s.row->write) return s.row->write(RowCall{*this, w, o, s.def, name}, in);
+  return storeInput(w, o, *s.def, name, in);
 }
 
 void Properties::put(Window& w, Object& o, PropId id, Value v) {
@@ -143,31 +136,66 @@ void Properties::refuse(WinId w, ObjId o, const std::string& name, bool on) {
   if (set.empty()) refused_.erase({w, o});
 }
 
-// ---------------------------------------------------------------- what the observer is told
+// ---------------------------------------------------------------- what each class's properties need
 
 namespace {
 
-struct KeptIds {
+struct SlotIds {
   PropId format = knownProperty("Format.NumberFormat"), currentColumn = knownProperty("CurrentColumn"),
-         value = knownProperty("Value"), text = knownProperty("Text"), nCols = knownProperty("NCols");
+         value = knownProperty("Value"), text = knownProperty("Text"), nCols = knownProperty("NCols"),
+         width = knownProperty("ColumnWidth"), select = knownProperty("Select"),
+         lines[3] = {knownProperty("list.count"), knownProperty("list.selection"), knownProperty("list.value")};
 };
-const KeptIds& keptIds() {
-  static const KeptIds i;
+const SlotIds& slotIds() {
+  static const SlotIds i;
   return i;
 }
 
-/// The value a computed property keeps on the object under a name of its own, for the rows
-/// that do nothing but store a value: these are kept and put back as stored values, so that
-/// "not set" stays "not set".
-std::optional<PropId> storedUnder(PropId id, const Object& o) {
-  const KeptIds& k = keptIds();
-  if (id == k.format) return k.format;
-  if (id == k.currentColumn && o.cls == "TableFrame") return k.currentColumn;
-  if (id == k.value && o.cls != "List") return o.cls == "Text" ? k.text : k.value;
-  return std::nullopt;
+}  // namespace
+
+Properties::Slot Properties::resolve(const std::string& cls, const ClassDef* def, PropId id) {
+  const SlotIds& k = slotIds();
+  const bool table = cls == "TableFrame", list = cls == "List";
+  Slot s;
+  s.def = def ? def->find(id) : nullptr;
+  s.row = findRow(id, cls);
+  // The rows that do nothing but store a value.
+  if (id == k.format) s.storedUnder = k.format;
+  if (id == k.currentColumn && table) s.storedUnder = k.currentColumn;
+  if (id == k.value && !list) s.storedUnder = cls == "Text" ? k.text : k.value;
+  s.columnCount = table && id == k.nCols;
+  s.laysColumns = table && (id == k.nCols || id == k.width);
+  // The selection is the developer's view of the form, and a list's lines are what it shows
+  // while it runs: neither is a change to the form.
+  s.unkept = id == k.select || std::find(std::begin(k.lines), std::end(k.lines), id) != std::end(k.lines) ||
+             (id == k.value && list);
+  return s;
 }
 
-bool isColumnCount(PropId id, const Object& o) { return o.cls == "TableFrame" && id == keptIds().nCols; }
+const Properties::Slot& Properties::slot(const Object& o, PropId id) {
+  static const Slot none;
+  const std::vector<Slot>* byId;
+  if (const std::size_t n = o.classDef ? o.classDef->number : 0; o.classDef && n < slots_.size() && !slots_[n].empty())
+    byId = &slots_[n];
+  else
+    byId = &slotsOf(o);
+  return id < byId->size() ? (*byId)[id] : none;
+}
+
+const std::vector<Properties::Slot>& Properties::slotsOf(const Object& o) {
+  // An object made without its class (none is, today) has its slots by its class's name.
+  if (o.classDef && o.classDef->number >= slots_.size()) slots_.resize(o.classDef->number + 1);
+  std::vector<Slot>& byId = o.classDef ? slots_[o.classDef->number] : unclassed_[o.cls];
+  if (byId.empty()) {
+    byId.resize(propertyCount());
+    for (PropId i = 0; i < byId.size(); ++i) byId[i] = resolve(o.cls, o.classDef, i);
+  }
+  return byId;
+}
+
+// ---------------------------------------------------------------- what the observer is told
+
+namespace {
 
 /// A table frame's column widths as one text, so that fewer columns and back keeps them.
 std::string columnsText(const Object& o) {
@@ -178,15 +206,13 @@ std::string columnsText(const Object& o) {
 
 }  // namespace
 
-Properties::Kept Properties::kept(Window& w, Object& o, PropId id, const std::string& name) {
-  if (isColumnCount(id, o)) return {keptIds().nCols, Value{columnsText(o)}, true};
-  const PropertyRow* row = findRow(id, o.cls);
-  const auto under = storedUnder(id, o);
-  if (row && row->write && !under) {
+Properties::Kept Properties::kept(Window& w, Object& o, const Slot& s, PropId id, const std::string& name) {
+  if (s.columnCount) return {id, Value{columnsText(o)}, true};
+  if (s.row && s.row->write && !s.storedUnder) {
     PropertyRead r = read(w, o, id, name);
     return {id, std::move(r.value), !r.fault};
   }
-  const PropId key = under ? *under : id;
+  const PropId key = s.storedUnder ? *s.storedUnder : id;
   const Value* v = o.values.find(key);
   return {key, v ? std::optional<Value>(*v) : std::nullopt, true};
 }
@@ -207,7 +233,8 @@ bool Properties::unset(Window& w, Object& o, const std::string& name) {
 void Properties::restore(Window& w, Object& o, PropId id, const std::optional<Value>& v) {
   ++writes_;
   w.shown.mark(o.id);
-  if (isColumnCount(id, o)) {
+  const Slot& s = slot(o, id);
+  if (s.columnCount) {
     o.columnWidths.clear();
     const std::string t = v ? valueText(*v) : "";
     for (std::size_t at = 0; at < t.size();) {
@@ -215,9 +242,9 @@ void Properties::restore(Window& w, Object& o, PropId id, const std::optional<Va
       o.columnWidths.push_back(std::stol(t.substr(at, end - at)));
       at = end + 1;
     }
-  } else if (const PropertyRow* row = findRow(id, o.cls); row && row->write && !storedUnder(id, o)) {
+  } else if (s.row && s.row->write && !s.storedUnder) {
     const std::string t = v ? valueText(*v) : "";
-    writeUntold(w, o, id, propertyName(id), PropertyInput(t));
+    writeUntold(w, o, s, propertyName(id), PropertyInput(t));
   } else if (v) {
     put(w, o, id, *v);
   } else {

@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "desktop/model/ChangeObserver.h"
 #include "desktop/model/Model.h"
@@ -26,6 +27,8 @@
 #include "desktop/windows/Window.h"
 
 namespace deskside {
+
+struct PropertyRow;
 
 /// What a write asks of the desktop around the model.
 struct PropertyEffects {
@@ -96,14 +99,31 @@ class Properties {
   long writes() const { return writes_; }
 
  private:
+  /// What every read and write of one property on the objects of one class needs, worked out
+  /// once for the class: no name, of the property or of the class, is compared on the way.
+  struct Slot {
+    const PropDef* def = nullptr;      ///< the class's property; nullptr when it has none
+    const PropertyRow* row = nullptr;  ///< the row that computes it; nullptr for a stored one
+    /// A computed property that does nothing but store a value keeps it under this name: it
+    /// is kept and put back as that stored value, so that "not set" stays "not set".
+    std::optional<PropId> storedUnder;
+    bool laysColumns = false;  ///< a table frame's column count or width: its record is laid out
+    bool columnCount = false;  ///< a table frame's column count: kept as the widths' text
+    bool unkept = false;       ///< the selection or a list's lines: no change to the form
+  };
+  static Slot resolve(const std::string& cls, const ClassDef* def, PropId id);
+  const Slot& slot(const Object& o, PropId id);
+  /// The slots of the object's class by id, made on first use.
+  const std::vector<Slot>& slotsOf(const Object& o);
+
   std::optional<PropertyFault> readable(const Window& w, const Object& o, const PropDef* def,
                                         const std::string& name) const;
   std::optional<PropertyFault> writable(const Object& o, const PropDef* def, const std::string& name) const;
   /// write, the change told to the observer, without laying a table frame's columns out.
-  std::optional<PropertyFault> writeTold(Window& w, Object& o, PropId id, const std::string& name,
+  std::optional<PropertyFault> writeTold(Window& w, Object& o, const Slot& s, PropId id, const std::string& name,
                                          const PropertyInput& in);
   /// write without telling the observer.
-  std::optional<PropertyFault> writeUntold(Window& w, Object& o, PropId id, const std::string& name,
+  std::optional<PropertyFault> writeUntold(Window& w, Object& o, const Slot& s, const std::string& name,
                                            const PropertyInput& in);
   /// A property's own value as the observer is told it, under the name it is put back by.
   struct Kept {
@@ -111,7 +131,7 @@ class Properties {
     std::optional<Value> value;
     bool known = true;  ///< false when the value cannot be read back, so cannot be put back
   };
-  Kept kept(Window& w, Object& o, PropId id, const std::string& name);
+  Kept kept(Window& w, Object& o, const Slot& s, PropId id, const std::string& name);
   std::optional<PropertyFault> storeInput(Window& w, Object& o, const PropDef& def, const std::string& name,
                                           const PropertyInput& in);
 
@@ -122,6 +142,10 @@ class Properties {
   /// By name as the developer gave it: a name the host does not know can be refused too.
   std::map<std::pair<WinId, ObjId>, std::set<std::string>> refused_;
   long writes_ = 0;
+  /// By class number (ClassDef::number), then by property id; a class's made on first use
+  /// and never changed, so that a slot stays where it is while more classes come.
+  std::vector<std::vector<Slot>> slots_;
+  std::map<std::string, std::vector<Slot>> unclassed_;
 };
 
 }  // namespace deskside
