@@ -423,7 +423,7 @@ void Model::readClasses(const std::map<std::string, DictEntry>& dict) {
   ClassDef* cur = nullptr;
   while (in >> tok) {
     if (tok.back() == ':') {
-      classes_.push_back({tok.substr(0, tok.size() - 1), {}, {}});
+      classes_.push_back({tok.substr(0, tok.size() - 1), {}, {}, {}});
       cur = &classes_.back();
       continue;
     }

@@ -20,7 +20,42 @@ NameTable::NameTable(const std::vector<std::string>& names) {
   }
 }
 
-std::size_t NameTable::hash(std::string_view name) {
+namespace {
+
+inline std::uint64_t load8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+/// The last n bytes of a name (n below 8) as one word, without a copy of variable length:
+/// two overlapping halves from four bytes on, else the first, middle and last byte. Each byte
+/// keeps its place in the word, so the word is the same whatever the bytes' case once every
+/// byte has its 0x20 bit set; and two tails of one length are the same bytes exactly when
+/// their words are.
+inline std::uint64_t tailWord(const char* p, std::size_t n) {
+  if (n >= 4) {
+    std::uint32_t lo, hi;
+    std::memcpy(&lo, p, 4);
+    std::memcpy(&hi, p + n - 4, 4);
+    return lo | std::uint64_t(hi) << 32;
+  }
+  if (n == 0) return 0;
+  return std::uint64_t(std::uint8_t(p[0])) | std::uint64_t(std::uint8_t(p[n / 2])) << 8 |
+         std::uint64_t(std::uint8_t(p[n - 1])) << 16;
+}
+
+/// Whether the names (of one length) are the same bytes.
+inline bool sameBytes(std::string_view a, std::string_view b) {
+  std::size_t i = 0;
+  for (; i + 8 <= a.size(); i += 8)
+    if (load8(a.data() + i) != load8(b.data() + i)) return false;
+  return tailWord(a.data() + i, a.size() - i) == tailWord(b.data() + i, b.size() - i);
+}
+
+}  // namespace
+
+inline std::size_t NameTable::hash(std::string_view name) {
   // Eight characters at a time, each with its 0x20 bit set: that folds A-Z onto a-z, and that
   // it also folds a few punctuation marks onto others only costs a rare second probe, as the
   // names are then compared whatever their case.
@@ -28,14 +63,10 @@ std::size_t NameTable::hash(std::string_view name) {
   std::uint64_t h = 0x9e3779b97f4a7c15ull ^ name.size();
   std::size_t i = 0;
   for (; i + 8 <= name.size(); i += 8) {
-    std::uint64_t chunk;
-    std::memcpy(&chunk, name.data() + i, 8);
-    h = (h ^ (chunk | caseBits)) * 0xff51afd7ed558ccdull;
+    h = (h ^ (load8(name.data() + i) | caseBits)) * 0xff51afd7ed558ccdull;
     h ^= h >> 32;
   }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, name.data() + i, name.size() - i);
-  h = (h ^ (tail | caseBits)) * 0xc4ceb9fe1a85ec53ull;
+  h = (h ^ (tailWord(name.data() + i, name.size() - i) | caseBits)) * 0xc4ceb9fe1a85ec53ull;
   return std::size_t(h ^ (h >> 29));
 }
 
@@ -46,8 +77,7 @@ std::optional<PropId> NameTable::find(std::string_view name) const {
     if (id < 0) return std::nullopt;
     const std::string& known = names_[std::size_t(id)];
     // Most callers spell a name as the dictionary does: compared byte for byte first.
-    if (known.size() == name.size() && (std::memcmp(known.data(), name.data(), name.size()) == 0 || sameName(known, name)))
-      return PropId(id);
+    if (known.size() == name.size() && (sameBytes(known, name) || sameName(known, name))) return PropId(id);
   }
 }
 
@@ -58,7 +88,10 @@ const NameTable& table() {
 }
 }  // namespace
 
-std::optional<PropId> propertyId(std::string_view name) { return table().find(name); }
+std::optional<PropId> propertyId(std::string_view name) {
+  static const NameTable& t = table();
+  return t.find(name);
+}
 
 const std::string& propertyName(PropId id) { return table().name(id); }
 

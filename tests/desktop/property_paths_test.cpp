@@ -2,6 +2,7 @@
 // property, whatever the object holds, and every writer meets the same checks.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -324,6 +325,26 @@ TEST(PropertyNames, ANameIsFoundWhateverItsCaseAndNothingElseIs) {
     }
     ASSERT_TRUE(id) << name;
     EXPECT_EQ(propertyName(*id), is);
+  }
+}
+
+// Every name the host knows, in every case, is found, and a name one character away from it
+// (at any place, so every length's last bytes are compared) is not taken for it.
+TEST(PropertyNames, EveryNameIsFoundInAnyCaseAndNoNeighbourOfIt) {
+  for (PropId id = 0; id < propertyCount(); ++id) {
+    const std::string name = propertyName(id);
+    std::string upper = name, lower = name;
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(propertyId(name), id) << name;
+    EXPECT_EQ(propertyId(upper), id) << upper;
+    EXPECT_EQ(propertyId(lower), id) << lower;
+    for (std::size_t at = 0; at < name.size(); ++at) {
+      std::string near = name;
+      near[at] = near[at] == '#' ? '$' : '#';
+      EXPECT_FALSE(propertyId(near)) << near;
+    }
+    EXPECT_FALSE(propertyId(name.substr(0, name.size() - 1) + "#" + name.back())) << name;
   }
 }
 
