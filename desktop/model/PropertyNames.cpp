@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "desktop/model/Model.h"
 
@@ -28,12 +29,12 @@ inline std::uint64_t load8(const char* p) {
   return w;
 }
 
-/// The last n bytes of a name (n below 8) as one word, without a copy of variable length:
-/// two overlapping halves from four bytes on, else the first, middle and last byte. Each byte
+/// A name of fewer than 8 bytes as one word, without a copy of variable length: two
+/// overlapping halves from four bytes on, else the first, middle and last byte. Each byte
 /// keeps its place in the word, so the word is the same whatever the bytes' case once every
-/// byte has its 0x20 bit set; and two tails of one length are the same bytes exactly when
+/// byte has its 0x20 bit set; and two names of one length are the same bytes exactly when
 /// their words are.
-inline std::uint64_t tailWord(const char* p, std::size_t n) {
+inline std::uint64_t shortWord(const char* p, std::size_t n) {
   if (n >= 4) {
     std::uint32_t lo, hi;
     std::memcpy(&lo, p, 4);
@@ -45,28 +46,30 @@ inline std::uint64_t tailWord(const char* p, std::size_t n) {
          std::uint64_t(std::uint8_t(p[n - 1])) << 16;
 }
 
+/// A name's first and last eight bytes (they overlap below 16 bytes; a shorter name is its
+/// one short word): every byte of a name of up to 16 bytes is in one of them.
+inline std::pair<std::uint64_t, std::uint64_t> ends(std::string_view s) {
+  if (s.size() < 8) return {shortWord(s.data(), s.size()), 0};
+  return {load8(s.data()), load8(s.data() + s.size() - 8)};
+}
+
 /// Whether the names (of one length) are the same bytes.
 inline bool sameBytes(std::string_view a, std::string_view b) {
-  std::size_t i = 0;
-  for (; i + 8 <= a.size(); i += 8)
-    if (load8(a.data() + i) != load8(b.data() + i)) return false;
-  return tailWord(a.data() + i, a.size() - i) == tailWord(b.data() + i, b.size() - i);
+  if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
+  return ends(a) == ends(b);
 }
 
 }  // namespace
 
 inline std::size_t NameTable::hash(std::string_view name) {
-  // Eight characters at a time, each with its 0x20 bit set: that folds A-Z onto a-z, and that
-  // it also folds a few punctuation marks onto others only costs a rare second probe, as the
-  // names are then compared whatever their case.
+  // The first and last eight characters, each with its 0x20 bit set: that folds A-Z onto
+  // a-z, and that it also folds a few punctuation marks onto others only costs a rare second
+  // probe, as the names are then compared whatever their case. Longer names that differ only
+  // in their middle share a slot's probe too; the dictionary has few names past 16 bytes.
   constexpr std::uint64_t caseBits = 0x2020202020202020ull;
-  std::uint64_t h = 0x9e3779b97f4a7c15ull ^ name.size();
-  std::size_t i = 0;
-  for (; i + 8 <= name.size(); i += 8) {
-    h = (h ^ (load8(name.data() + i) | caseBits)) * 0xff51afd7ed558ccdull;
-    h ^= h >> 32;
-  }
-  h = (h ^ (tailWord(name.data() + i, name.size() - i) | caseBits)) * 0xc4ceb9fe1a85ec53ull;
+  const auto [first, last] = ends(name);
+  std::uint64_t h = ((first | caseBits) ^ 0x9e3779b97f4a7c15ull) * 0xff51afd7ed558ccdull;
+  h = (h ^ (h >> 32) ^ (last | caseBits) ^ name.size()) * 0xc4ceb9fe1a85ec53ull;
   return std::size_t(h ^ (h >> 29));
 }
 
