@@ -504,16 +504,18 @@ std::optional<std::int64_t> Model::anyConstant(const std::string& name) const {
   return std::nullopt;
 }
 
-void StoredValues::set(PropId id, Value v) {
+bool StoredValues::set(PropId id, Value&& v) {
   for (Entry& e : values_)
     if (e.first == id) {
+      if (e.second == v) return false;
       e.second = std::move(v);
-      return;
+      return true;
     }
   // Room for the few values most objects hold at once: a form being loaded sets three or four
   // on each of its objects, which would otherwise grow the array twice.
   if (values_.capacity() == 0) values_.reserve(4);
   values_.emplace_back(id, std::move(v));
+  return true;
 }
 
 bool StoredValues::erase(PropId id) {
@@ -525,11 +527,9 @@ bool StoredValues::erase(PropId id) {
   return false;
 }
 
-bool Object::store(PropId prop, Value v) {
+bool Object::store(PropId prop, Value&& v) {
   if (const Value* d = classDef ? classDef->defaultOf(prop) : nullptr; d && *d == v) return values.erase(prop);
-  if (const Value* had = values.find(prop); had && *had == v) return false;
-  values.set(prop, std::move(v));
-  return true;
+  return values.set(prop, std::move(v));
 }
 
 const Value* Object::storedOrDefault(std::string_view prop) const {

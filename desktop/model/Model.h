@@ -129,7 +129,8 @@ class StoredValues {
   // Only the one write path changes them (Object::store, and Properties for undo).
   friend struct Object;
   friend class Properties;
-  void set(PropId id, Value v);
+  /// Keeps the value under the id; false when it held that value already.
+  bool set(PropId id, Value&& v);
   /// Forgets the property's value; false when none was set.
   bool erase(PropId id);
 
@@ -170,7 +171,7 @@ struct Object {
   friend class Properties;
   /// Keeps the value, or forgets the one kept when it is the class's default; whether the
   /// object's value changed.
-  bool store(PropId prop, Value v);
+  bool store(PropId prop, Value&& v);
 };
 
 }  // namespace deskside
