@@ -149,23 +149,23 @@ namespace {
 bool shortDecimal(std::string_view s, double& out) {
   static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  const bool negative = !s.empty() && s[0] == '-';
+  const char* at = s.data();
+  const char* const end = at + s.size();
+  const bool negative = at != end && *at == '-';
+  if (negative) ++at;
+  // Past fifteen digits the integer may wrap; such a text is refused by the count below.
   std::uint64_t digits = 0;
-  int count = 0, decimals = -1;  // -1: no point yet
-  for (std::size_t i = negative ? 1 : 0; i < s.size(); ++i) {
-    const char c = s[i];
-    if (c >= '0' && c <= '9') {
-      if (++count > 15) return false;
-      digits = digits * 10 + std::uint64_t(c - '0');
-      if (decimals >= 0) ++decimals;
-    } else if (c == '.' && decimals < 0) {
-      decimals = 0;
-    } else {
-      return false;
-    }
+  const char* const whole = at;
+  while (at != end && unsigned(*at - '0') < 10) digits = digits * 10 + unsigned(*at++ - '0');
+  std::size_t count = std::size_t(at - whole), decimals = 0;
+  if (at != end && *at == '.') {
+    const char* const fraction = ++at;
+    while (at != end && unsigned(*at - '0') < 10) digits = digits * 10 + unsigned(*at++ - '0');
+    decimals = std::size_t(at - fraction);
+    count += decimals;
   }
-  if (count == 0) return false;
-  const double d = double(digits) / kTens[decimals < 0 ? 0 : decimals];
+  if (at != end || count == 0 || count > 15) return false;
+  const double d = double(digits) / kTens[decimals];
   out = negative ? -d : d;
   return true;
 }

@@ -26,7 +26,7 @@ Result integer(const PropertyInput& in, const PropDef& def, const Model&, std::s
   const auto d = in.number();
   if (!d) return refuse(why, "a number is expected");
   if (!fitsLong(*d)) return refuse(why, "the number does not fit");
-  const long r = std::lround(*d);
+  const long r = nearestLong(*d);
   if (def.type == PropType::SmallInt && (r < -32768 || r > 32767)) return refuse(why, "the number does not fit");
   return Value{std::int64_t(r)};
 }

@@ -38,7 +38,7 @@ std::optional<Point> parsePoint(const std::string& text) {
   if (!toNumber(all.substr(1, comma - 1), x) || !toNumber(all.substr(comma + 1, text.size() - comma - 2), y) ||
       !fitsLong(x) || !fitsLong(y))
     return std::nullopt;
-  return Point{std::lround(x), std::lround(y)};
+  return Point{nearestLong(x), nearestLong(y)};
 }
 
 }  // namespace deskside

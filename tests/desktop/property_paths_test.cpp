@@ -9,6 +9,7 @@
 
 #include "desktop/model/PropertyInput.h"
 #include "desktop/model/PropertyNames.h"
+#include "desktop/model/ValueTexts.h"
 #include "frame/Form.h"
 #include "frame/HostError.h"
 #include "frame/Interaction.h"
@@ -247,6 +248,18 @@ TEST(PropertyInputTest, AFractionGivenAsAValueIsTheNumberOfItsText) {
     EXPECT_EQ(*direct, *read) << text;
     EXPECT_EQ(std::signbit(*direct), std::signbit(*read)) << text;
   }
+}
+
+// The nearest whole number is std::lround's, at the halves, just beside them and at the ends
+// of the long integers' range.
+TEST(PropertyInputTest, TheNearestWholeNumberIsTheLibrarys) {
+  std::vector<double> values = {0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+                                2147483647.0, -2147483647.0, 2147483646.5, -2147483646.5, 1e-300, 781.25, 11.71875};
+  for (long n = -3000; n <= 3000; ++n) {
+    values.push_back(double(n) / 8);
+    values.push_back(std::nextafter(double(n) + 0.5, 0.0));
+  }
+  for (const double d : values) EXPECT_EQ(nearestLong(d), std::lround(d)) << d;
 }
 
 // An object keeps only the values that differ from its class's: one written back to the
