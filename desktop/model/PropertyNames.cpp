@@ -2,24 +2,10 @@
 
 #include <cstring>
 #include <stdexcept>
-#include <utility>
 
 #include "desktop/model/Model.h"
 
 namespace deskside {
-
-NameTable::NameTable(const std::vector<std::string>& names) {
-  std::size_t n = 16;
-  while (n < names.size() * 4) n *= 2;  // at most a quarter full: probes stay short
-  slots_.assign(n, -1);
-  for (const std::string& name : names) {
-    if (find(name)) throw std::logic_error("the property name " + name + " is given twice");
-    std::size_t i = hash(name) & (n - 1);
-    while (slots_[i] >= 0) i = (i + 1) & (n - 1);
-    slots_[i] = std::int32_t(names_.size());
-    names_.push_back(name);
-  }
-}
 
 namespace {
 
@@ -46,41 +32,53 @@ inline std::uint64_t shortWord(const char* p, std::size_t n) {
          std::uint64_t(std::uint8_t(p[n - 1])) << 16;
 }
 
-/// A name's first and last eight bytes (they overlap below 16 bytes; a shorter name is its
-/// one short word): every byte of a name of up to 16 bytes is in one of them.
-inline std::pair<std::uint64_t, std::uint64_t> ends(std::string_view s) {
-  if (s.size() < 8) return {shortWord(s.data(), s.size()), 0};
-  return {load8(s.data()), load8(s.data() + s.size() - 8)};
-}
-
-/// Whether the names (of one length) are the same bytes.
-inline bool sameBytes(std::string_view a, std::string_view b) {
-  if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
-  return ends(a) == ends(b);
+/// The first, second and last eight bytes of a name of up to kLongest bytes (they overlap
+/// where it is shorter; below eight bytes it is its one short word).
+inline NameTable::Words wordsOf(std::string_view s) {
+  const char* p = s.data();
+  const std::size_t n = s.size();
+  if (n < 8) return {shortWord(p, n), 0, 0};
+  return {load8(p), n > 16 ? load8(p + 8) : 0, load8(p + n - 8)};
 }
 
 }  // namespace
 
-inline std::size_t NameTable::hash(std::string_view name) {
+NameTable::NameTable(const std::vector<std::string>& names) {
+  std::size_t n = 16;
+  while (n < names.size() * 2) n *= 2;  // at most half full: probes stay short
+  slots_.assign(n, Slot{});
+  for (const std::string& name : names) {
+    if (name.size() > kLongest) throw std::logic_error("the property name " + name + " is too long for the table");
+    if (find(name)) throw std::logic_error("the property name " + name + " is given twice");
+    const Words w = wordsOf(name);
+    std::size_t i = hash(w, name.size()) & (n - 1);
+    while (slots_[i].id >= 0) i = (i + 1) & (n - 1);
+    slots_[i] = Slot{w, std::uint32_t(name.size()), std::int32_t(names_.size())};
+    names_.push_back(name);
+  }
+}
+
+inline std::size_t NameTable::hash(const Words& w, std::size_t size) {
   // The first and last eight characters, each with its 0x20 bit set: that folds A-Z onto
   // a-z, and that it also folds a few punctuation marks onto others only costs a rare second
-  // probe, as the names are then compared whatever their case. Longer names that differ only
-  // in their middle share a slot's probe too; the dictionary has few names past 16 bytes.
+  // probe, as the names are then compared whatever their case. Names that differ only in
+  // their middle share a probe too; few names are that long.
   constexpr std::uint64_t caseBits = 0x2020202020202020ull;
-  const auto [first, last] = ends(name);
-  std::uint64_t h = ((first | caseBits) ^ 0x9e3779b97f4a7c15ull) * 0xff51afd7ed558ccdull;
-  h = (h ^ (h >> 32) ^ (last | caseBits) ^ name.size()) * 0xc4ceb9fe1a85ec53ull;
+  std::uint64_t h = ((w.head | caseBits) ^ 0x9e3779b97f4a7c15ull) * 0xff51afd7ed558ccdull;
+  h = (h ^ (h >> 32) ^ (w.tail | caseBits) ^ size) * 0xc4ceb9fe1a85ec53ull;
   return std::size_t(h ^ (h >> 29));
 }
 
 std::optional<PropId> NameTable::find(std::string_view name) const {
+  if (name.size() > kLongest) return std::nullopt;  // longer than any name the table holds
+  const Words w = wordsOf(name);
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash(name) & mask;; i = (i + 1) & mask) {
-    const std::int32_t id = slots_[i];
-    if (id < 0) return std::nullopt;
-    const std::string& known = names_[std::size_t(id)];
-    // Most callers spell a name as the dictionary does: compared byte for byte first.
-    if (known.size() == name.size() && (sameBytes(known, name) || sameName(known, name))) return PropId(id);
+  for (std::size_t i = hash(w, name.size()) & mask;; i = (i + 1) & mask) {
+    const Slot& s = slots_[i];
+    if (s.id < 0) return std::nullopt;
+    // Most callers spell a name as the dictionary does: its words match the slot's as they
+    // stand, and the name itself is read only for another spelling.
+    if (s.size == name.size() && (s.words == w || sameName(names_[std::size_t(s.id)], name))) return PropId(s.id);
   }
 }
 

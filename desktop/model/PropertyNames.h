@@ -17,15 +17,30 @@ using PropId = std::uint16_t;
 /// A set of names, each numbered in the order it was added, looked up whatever the case.
 class NameTable {
  public:
+  /// No name may be longer than this: a name is held as three words, so that a lookup reads
+  /// one slot of the table and nothing else.
+  static constexpr std::size_t kLongest = 24;
   explicit NameTable(const std::vector<std::string>& names);
   std::optional<PropId> find(std::string_view name) const;
   const std::string& name(PropId id) const { return names_[id]; }
   std::size_t size() const { return names_.size(); }
 
+  /// A name's bytes in three words: two names of one length are the same bytes exactly when
+  /// their words are.
+  struct Words {
+    std::uint64_t head = 0, mid = 0, tail = 0;
+    bool operator==(const Words&) const = default;
+  };
+
  private:
-  static std::size_t hash(std::string_view name);
+  struct Slot {
+    Words words;
+    std::uint32_t size = 0;
+    std::int32_t id = -1;  ///< -1 for a free slot
+  };
+  static std::size_t hash(const Words& w, std::size_t size);
   std::vector<std::string> names_;
-  std::vector<std::int32_t> slots_;  ///< open addressing: an id, or -1 for a free slot
+  std::vector<Slot> slots_;  ///< open addressing
 };
 
 /// The id of a property name the host knows, in any case; nullopt for any other name.

@@ -329,6 +329,8 @@ TEST(PropertyNames, ANameIsFoundWhateverItsCaseAndNothingElseIs) {
       {"list_count", nullptr},
       {"Font`Size", nullptr},
       {"Design.SizeToFitX", nullptr},
+      {"Design.ContainObjectsToo", nullptr},
+      {"Design.ContainObjects and more", nullptr},
   };
   for (const auto& [name, is] : cases) {
     const auto id = propertyId(name);
