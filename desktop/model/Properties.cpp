@@ -42,18 +42,18 @@ Fault Properties::writable(const Object& o, const PropDef* def, const std::strin
 
 PropertyRead Properties::read(Window& w, Object& o, const std::string& name) {
   const auto id = propertyId(name);
-  if (!id) return {{}, nullptr, fault(Kind::notAProperty, name, o)};
+  if (!id) return failed(*fault(Kind::notAProperty, name, o));
   return read(w, o, *id, name);
 }
 
 PropertyRead Properties::read(Window& w, Object& o, PropId id, const std::string& name) {
   const Slot& s = slot(o, id);
   if (!s.row || !s.row->unlisted)
-    if (Fault f = readable(w, o, s.def, name)) return {{}, nullptr, std::move(f)};
+    if (Fault f = readable(w, o, s.def, name)) return failed(std::move(*f));
   if (s.row && s.row->read) return s.row->read(RowCall{*this, w, o, s.def, name});
   // The class has the property (readable found it): the object's own value, else its default.
   const Value* v = o.values.find(id);
-  return {v ? *v : s.def->def, s.def, std::nullopt};
+  return found(v ? *v : s.def->def, s.def);
 }
 
 std::string Properties::text(PropertyRead&& r) const {

@@ -40,12 +40,28 @@ struct PropertyEffects {
 
 /// The outcome of a read: the raw value, or the fault that stopped it.
 struct PropertyRead {
+  // Made member by member: with the constructor the compiler would write, it clears the
+  // whole read, the fault's room too, before every read.
+  PropertyRead() {}
   Value value;
   /// The stored property read, whose converter gives the text; nullptr for a computed one,
   /// whose text is the value's.
   const PropDef* stored = nullptr;
   std::optional<PropertyFault> fault;
 };
+
+/// A read that found the value; a read that met the fault.
+inline PropertyRead found(Value v, const PropDef* stored = nullptr) {
+  PropertyRead r;
+  r.value = std::move(v);
+  r.stored = stored;
+  return r;
+}
+inline PropertyRead failed(PropertyFault&& f) {
+  PropertyRead r;
+  r.fault = std::move(f);
+  return r;
+}
 
 class Properties {
  public:

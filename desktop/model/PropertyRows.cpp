@@ -28,9 +28,9 @@ const Ids& ids() {
   return i;
 }
 
-PropertyRead text(std::string s) { return {Value{std::move(s)}, nullptr, std::nullopt}; }
-PropertyRead whole(std::int64_t n) { return {Value{n}, nullptr, std::nullopt}; }
-PropertyRead logical(bool b) { return {Value{b}, nullptr, std::nullopt}; }
+PropertyRead text(std::string s) { return found(Value{std::move(s)}); }
+PropertyRead whole(std::int64_t n) { return found(Value{n}); }
+PropertyRead logical(bool b) { return found(Value{b}); }
 /// A reference to another object is its full name; "" when there is none.
 PropertyRead reference(Window& w, const Object* other) { return text(other ? fullName(w, *other) : ""); }
 
