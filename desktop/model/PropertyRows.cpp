@@ -34,7 +34,9 @@ PropertyRead logical(bool b) { return found(Value{b}); }
 /// A reference to another object is its full name; "" when there is none.
 PropertyRead reference(Window& w, const Object* other) { return text(other ? fullName(w, *other) : ""); }
 
-Fault fault(const RowCall& c, Kind kind) { return PropertyFault{kind, c.name, c.o.name, {}, {}, 0}; }
+Fault fault(const RowCall& c, Kind kind) {
+  return Fault(std::in_place, kind, c.name, c.o.name, std::string(), std::string(), 0L);
+}
 Fault invalid(const RowCall& c, const PropertyInput& in, std::string why) {
   return PropertyFault{Kind::invalidValue, c.name, c.o.name, in.text(), std::move(why), 0};
 }
