@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -26,6 +27,25 @@ unsigned forksSoFar() {
 // or what file its name stands for.
 constexpr std::uint32_t kChanges = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO |
                                    IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVE_SELF;
+/// Whether the kernel hears of every change to the directory's files: only on a file system
+/// of this machine. A share mounted from another machine (NFS, SMB, FUSE) is changed there
+/// without a word here, so its tables are looked at every time, as before the watch.
+bool changesHeardHere(const char* dir) {
+  struct statfs fs {};
+  if (::statfs(dir, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53UL:      // ext2, ext3, ext4
+    case 0x58465342UL:  // xfs
+    case 0x9123683EUL:  // btrfs
+    case 0x01021994UL:  // tmpfs
+    case 0x794C7630UL:  // overlay
+    case 0xF2F52010UL:  // f2fs
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 FileWatch::~FileWatch() {
@@ -66,7 +86,9 @@ FileWatch::Stamp FileWatch::stamp(const std::filesystem::path& file) {
   const std::string dir = file.parent_path().string();
   auto it = byDir_.find(dir);
   if (it == byDir_.end()) {
-    const int wd = ::inotify_add_watch(fd_, dir.empty() ? "." : dir.c_str(), kChanges);
+    const char* where = dir.empty() ? "." : dir.c_str();
+    if (!changesHeardHere(where)) return {};
+    const int wd = ::inotify_add_watch(fd_, where, kChanges);
     if (wd < 0) return {};
     // The kernel gives the same descriptor for a directory watched already under another
     // path (a link): its count is shared, as its changes are.

@@ -7,9 +7,9 @@
 // Every change another program makes to a watched directory's files (written, truncated,
 // touched, renamed over, removed) moves its count on; a count that has not moved since a
 // file was looked at says the file is as it was then. Where the kernel will not
-// watch (no instance or watch left), or the file has other names (a link, a second hard
-// link) through which it may change unseen, nothing is vouched for and every check says
-// "look".
+// watch (no instance or watch left), the directory is a share another machine may change,
+// or the file has other names (a link, a second hard link) through which it may change
+// unseen, nothing is vouched for and every check says "look".
 #pragma once
 #include <cstdint>
 #include <filesystem>
