@@ -12,10 +12,7 @@ namespace {
 using Fault = std::optional<PropertyFault>;
 using Kind = PropertyFault::Kind;
 
-// Made in place: a fault made and then moved in would have the compiler clear its room first.
-Fault fault(Kind kind, const std::string& name, const Object& o) {
-  return Fault(std::in_place, kind, name, o.name, std::string(), std::string(), 0L);
-}
+Fault fault(Kind kind, const std::string& name, const Object& o) { return PropertyFault::of(kind, name, o.name); }
 }  // namespace
 
 Properties::Properties(const Model& model, std::string_view version, PropertyEffects effects)

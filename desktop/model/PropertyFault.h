@@ -2,6 +2,7 @@
 // text the host shows. The text is put together only when someone asks for it; a tool that
 // tries a property an object lacks and traps the failure never pays for words it drops.
 #pragma once
+#include <optional>
 #include <string>
 
 namespace deskside {
@@ -33,6 +34,17 @@ struct PropertyFault {
   int code() const;
   /// The text the host shows for it.
   std::string text() const;
+
+  /// A fault of a kind that names only the property and the object, made in its place in
+  /// the optional: a fault made and then moved in would have the compiler clear its room
+  /// first, on every failed try.
+  static std::optional<PropertyFault> of(Kind kind, const std::string& property, const std::string& object) {
+    std::optional<PropertyFault> f(std::in_place);
+    f->kind = kind;
+    f->property = property;
+    f->object = object;
+    return f;
+  }
 };
 
 }  // namespace deskside

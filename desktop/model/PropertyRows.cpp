@@ -34,9 +34,7 @@ PropertyRead logical(bool b) { return found(Value{b}); }
 /// A reference to another object is its full name; "" when there is none.
 PropertyRead reference(Window& w, const Object* other) { return text(other ? fullName(w, *other) : ""); }
 
-Fault fault(const RowCall& c, Kind kind) {
-  return Fault(std::in_place, kind, c.name, c.o.name, std::string(), std::string(), 0L);
-}
+Fault fault(const RowCall& c, Kind kind) { return PropertyFault::of(kind, c.name, c.o.name); }
 Fault invalid(const RowCall& c, const PropertyInput& in, std::string why) {
   return PropertyFault{Kind::invalidValue, c.name, c.o.name, in.text(), std::move(why), 0};
 }

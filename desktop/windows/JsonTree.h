@@ -40,6 +40,11 @@ struct Node {
 };
 
 struct Node::Member {
+  // Made in place in the member list (every compiler the project builds with takes a
+  // constructor there; not all take an aggregate's brace-less form).
+  Member() = default;
+  Member(std::string k, long l, Node v) : key(std::move(k)), line(l), value(std::move(v)) {}
+
   std::string key;
   long line = 0;
   Node value;

@@ -140,7 +140,10 @@ TEST_F(DesktopTest, AValueWriteIsTheWriteOfItsText) {
   ASSERT_TRUE(byValue.attach("By value"));
   ASSERT_TRUE(byText.attach("By text"));
   int n = 0;
-  for (const auto& [prop, v] : cases) {
+  for (const auto& c : cases) {
+    // Plain references, not structured bindings: a lambda below uses them.
+    const auto& prop = c.first;
+    const auto& v = c.second;
     SCOPED_TRACE(std::string(prop) + " " + valueText(v));
     const std::string name = "F" + std::to_string(n++);
     desk.addObject("By value", "Field", name, "", {});
