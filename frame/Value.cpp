@@ -26,8 +26,10 @@ bool shortFraction(double d, std::string& out) {
   const std::uint64_t digits = static_cast<std::uint64_t>(scaled) * kFive;  // below 2^63
   const std::uint64_t whole = digits / kTen;
   std::uint64_t fraction = digits % kTen;
+  // A whole number has no fraction to write (the caller writes those before asking).
+  if (fraction == 0) return false;
   int places = kPlaces;
-  while (fraction % 10 == 0) {  // not 0: a whole number never comes here
+  while (fraction % 10 == 0) {
     fraction /= 10;
     --places;
   }
