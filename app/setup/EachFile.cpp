@@ -1,5 +1,7 @@
 #include "app/setup/EachFile.h"
 
+#include "app/setup/HeapRoom.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/types.h>
@@ -130,7 +132,11 @@ unsigned defaultJobs() {
 }
 
 int runEachFile(const std::string& command, const std::vector<std::filesystem::path>& files, unsigned jobs,
-                const FileJob& job, std::ostream& out, std::ostream& err) {
+                const FileJob& fileJob, std::ostream& out, std::ostream& err) {
+  const FileJob job = [&](std::size_t i, std::ostream& o, std::ostream& e) {
+    makeRoomFor(files[i]);
+    return fileJob(i, o, e);
+  };
   int worst = 0;
   if (jobs <= 1 || files.size() <= 1) {
     for (std::size_t i = 0; i < files.size(); ++i) worst = std::max(worst, job(i, out, err));
