@@ -57,6 +57,9 @@ struct DesktopOptions {
   std::filesystem::path propDir;  ///< directory of alias PROP
   std::filesystem::path workDir;  ///< directory of alias WORK
   std::map<std::string, std::string> config;  ///< suite settings (toolsPassword, ...)
+  /// Threads the save of a big form may use, the desktop's own among them; 0 for as many as
+  /// help, up to the machine's cores. A small form is written on the desktop's thread alone.
+  unsigned threads = 0;
 };
 
 class Desktop : public Host {
@@ -296,6 +299,12 @@ class Desktop : public Host {
   /// same checked write, raising the same errors.
   std::string getPropertyAsString(Window& w, Object& o, PropId id, const std::string& name);
   void setProperty(Window& w, Object& o, PropId id, const std::string& name, const std::string& text);
+  /// The same read as getPropertyAsString, but nullopt where that raises, with nothing kept of
+  /// the fault. Once the object's class is resolved it changes nothing in the desktop: what a
+  /// reader on another thread calls while the desktop waits for it.
+  std::optional<std::string> propertyTextQuietly(Window& w, Object& o, PropId id, const std::string& name);
+  /// Works out now what reads of the object's properties would work out on first use.
+  void resolveClassOf(const Object& o) { props_.resolveClassOf(o); }
   /// Every object of the window but the form object: containers before their contents,
   /// siblings in the order they were added.
   std::vector<ObjId> objectOrder(Window& w);

@@ -74,6 +74,12 @@ std::string Desktop::getPropertyAsString(Window& w, Object& o, PropId id, const 
   return props_.text(std::move(r));
 }
 
+std::optional<std::string> Desktop::propertyTextQuietly(Window& w, Object& o, PropId id, const std::string& name) {
+  PropertyRead r = props_.read(w, o, id, name);
+  if (r.fault) return std::nullopt;
+  return props_.text(std::move(r));
+}
+
 void Desktop::setProperty(Window& w, Object& o, PropId id, const std::string& name, const std::string& text) {
   if (auto f = props_.write(w, o, id, name, PropertyInput(text))) throw pushFault(std::move(*f));
 }

@@ -110,6 +110,9 @@ class Properties {
   /// Tells a tool's open field that its value was assigned.
   void assigned(Window& w, Object& o) const;
   const Model& model() const { return model_; }
+  /// Makes the slots of the object's class now: from then on a read of an object of the class
+  /// changes nothing here, so that readers on several threads may share it.
+  void resolveClassOf(const Object& o) { slotsOf(o); }
   /// Writes asked for so far, taken or not: a view that finds this unchanged knows no
   /// object's values have changed.
   long writes() const { return writes_; }

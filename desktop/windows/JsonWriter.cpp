@@ -75,6 +75,9 @@ bool validUtf8(std::string_view s) {
 
 Writer::Writer(std::function<void(std::string_view)> flush) : flush_(std::move(flush)) { out_.reserve(kPiece + 4096); }
 
+Writer::Writer(const Writer& at, Branch, std::function<void(std::string_view)> flush)
+    : flush_(std::move(flush)), levels_(at.levels_) {}
+
 void Writer::nextLine(Level& l) {
   out_ += l.count++ ? ",\n" : "\n";
   out_.append(2 * levels_.size(), ' ');
@@ -157,7 +160,14 @@ void Writer::quoted(std::string_view s) {
 }
 
 void Writer::handOnWhenFull() {
-  if (out_.size() < kPiece) return;
+  // A branch has no one to hand on to: it keeps all it writes.
+  if (out_.size() < kPiece || !flush_) return;
+  flush_(out_);
+  out_.clear();
+}
+
+void Writer::handOn() {
+  if (out_.empty()) return;
   flush_(out_);
   out_.clear();
 }

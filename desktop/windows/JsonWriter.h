@@ -25,6 +25,11 @@ class Writer {
  public:
   /// flush receives the text in pieces, in order; what it throws reaches the writer's caller.
   explicit Writer(std::function<void(std::string_view)> flush);
+  /// A writer that goes on from where `at` stands, inside the same open objects and lists: a
+  /// part of one document written apart (on another thread) and put in its place afterwards,
+  /// while `at` counts it with written(). Without flush it keeps all it writes for take().
+  struct Branch {};
+  Writer(const Writer& at, Branch, std::function<void(std::string_view)> flush = {});
 
   void openObject() { open('{'); }
   void openArray() { open('['); }
@@ -38,6 +43,14 @@ class Writer {
   void boolean(bool b);
   /// Ends the document with a line break and hands on what is left.
   void finish();
+
+  /// Hands on what is held now, however little.
+  void handOn();
+  /// n values of the innermost open list were written by a branch and go in here: what follows
+  /// is separated from them.
+  void written(long n) { levels_.back().count += n; }
+  /// A branch's text so far, which it holds no more.
+  std::string take() { return std::move(out_); }
 
  private:
   struct Level {
