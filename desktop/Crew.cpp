@@ -18,8 +18,8 @@ unsigned Crew::threadsFor(std::size_t items, std::size_t grain) {
   return unsigned(std::min<std::size_t>({cores, kMostThreads, worth}));
 }
 
-Crew::Crew(std::size_t pieces, unsigned threads, std::function<void(std::size_t)> job)
-    : pieces_(pieces), work_(std::move(job)), state_(std::make_unique<std::atomic<int>[]>(pieces)) {
+Crew::Crew(std::size_t pieces, unsigned threads, std::function<void(std::size_t)> job, std::size_t ahead)
+    : pieces_(pieces), work_(std::move(job)), state_(std::make_unique<std::atomic<int>[]>(pieces)), ahead_(ahead) {
   for (std::size_t i = 0; i < pieces; ++i) state_[i].store(unclaimed, std::memory_order_relaxed);
   const std::size_t wanted = std::min<std::size_t>(threads > 0 ? threads - 1 : 0, pieces);
   workers_.reserve(wanted);
@@ -33,6 +33,15 @@ Crew::Crew(std::size_t pieces, unsigned threads, std::function<void(std::size_t)
 }
 
 Crew::~Crew() { stop(); }
+
+void Crew::forEach(std::size_t pieces, unsigned threads, const std::function<void(std::size_t)>& job) {
+  Crew crew(pieces, threads, job);
+  for (std::size_t i = 0; i < pieces; ++i)
+    if (!crew.await(i)) {
+      crew.stop();
+      job(i);
+    }
+}
 
 void Crew::run(std::size_t i) {
   int outcome = done;
@@ -49,12 +58,18 @@ void Crew::work() {
   while (!stopping_.load(std::memory_order_relaxed)) {
     const std::size_t i = next_.fetch_add(1, std::memory_order_relaxed);
     if (i >= pieces_) return;
+    for (std::size_t a = awaited_.load(); ahead_ && i > a + ahead_; a = awaited_.load()) awaited_.wait(a);
+    if (stopping_.load()) return;  // the piece is left to await
     int expected = unclaimed;
     if (state_[i].compare_exchange_strong(expected, claimed, std::memory_order_acq_rel)) run(i);
   }
 }
 
 bool Crew::await(std::size_t i) {
+  if (ahead_ && i > awaited_.load()) {
+    awaited_.store(i);
+    awaited_.notify_all();
+  }
   int s = unclaimed;
   if (state_[i].compare_exchange_strong(s, claimed, std::memory_order_acq_rel)) {
     run(i);
@@ -68,7 +83,10 @@ bool Crew::await(std::size_t i) {
 }
 
 void Crew::stop() {
-  stopping_.store(true, std::memory_order_relaxed);
+  stopping_.store(true);
+  // A worker held back wakes, sees the crew stopping and begins nothing.
+  awaited_.store(pieces_ + ahead_);
+  awaited_.notify_all();
   for (std::thread& t : workers_)
     if (t.joinable()) t.join();
   workers_.clear();

@@ -19,9 +19,16 @@ class Crew {
   /// the same, at least `grain` of them to a thread: 1 for fewer than two grains' worth.
   static unsigned threadsFor(std::size_t items, std::size_t grain);
 
+  /// Does job(i) for every piece across threads and waits for all. A piece that failed is done
+  /// again on this thread once the crew has stopped, so that what it throws reaches the caller
+  /// as if this thread had done everything: job must give the same each time it runs.
+  static void forEach(std::size_t pieces, unsigned threads, const std::function<void(std::size_t)>& job);
+
   /// Starts threads - 1 workers (as many as can be started) doing job(i) for the pieces from
-  /// 0 up. What job throws marks its piece failed; it never leaves the worker.
-  Crew(std::size_t pieces, unsigned threads, std::function<void(std::size_t)> job);
+  /// 0 up. What job throws marks its piece failed; it never leaves the worker. With ahead, no
+  /// worker begins a piece more than that many past the last one awaited: what the pieces
+  /// make is held for no more of them than that.
+  Crew(std::size_t pieces, unsigned threads, std::function<void(std::size_t)> job, std::size_t ahead = 0);
   /// Stops the crew.
   ~Crew();
   Crew(const Crew&) = delete;
@@ -42,7 +49,9 @@ class Crew {
   std::size_t pieces_;
   std::function<void(std::size_t)> work_;
   std::unique_ptr<std::atomic<int>[]> state_;
+  std::size_t ahead_;
   std::atomic<std::size_t> next_{0};
+  std::atomic<std::size_t> awaited_{0};  ///< the last piece awaited
   std::atomic<bool> stopping_{false};
   std::vector<std::thread> workers_;
 };

@@ -278,12 +278,13 @@ bool writeAcrossCores(Desktop& desk, Window& w, const fs::path& file, AtomicFile
   if (threads < 2) return false;
   Plan plan{desk, w, std::max<std::size_t>(256, objects / (threads * kRunsPerThread)), {}, {}, {}};
   if (!writeAround(plan, file)) return false;
+  // The runs written are held until their turn: no more than two a thread ahead of it.
   Crew crew(plan.share.runs.size(), threads, [&](std::size_t i) {
     Share::Run& r = plan.share.runs[i];
     json::Writer branch(*r.start, json::Writer::Branch{});
     Saver(desk, file, branch, nullptr).run(w, r);
     r.text = branch.take();
-  });
+  }, 2 * threads);
   for (auto& piece : plan.share.pieces) {
     if (const auto* text = std::get_if<std::string>(&piece)) {
       out.write(*text);

@@ -2,9 +2,11 @@
 // number of threads and wherever the runs are cut; a value that cannot be written fails the
 // save as on one thread and leaves the old file. The Crew that shares the work out does each
 // piece once and gives every result back in order, workers or none.
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "desktop/Crew.h"
@@ -140,6 +142,38 @@ TEST(Crew, AStoppedCrewStillDoesWhatNoWorkerBegan) {
   crew.stop();
   for (std::size_t i = 0; i < done.size(); ++i) EXPECT_TRUE(crew.await(i));
   EXPECT_EQ(std::count(done.begin(), done.end(), 1), long(done.size()));
+}
+
+TEST(Crew, NoWorkerRunsFurtherAheadOfTheWaiterThanItMay) {
+  constexpr std::size_t kAhead = 2;
+  std::atomic<std::size_t> asked{0};
+  std::atomic<long> tooFar{0};
+  Crew crew(200, 6, [&](std::size_t i) {
+    if (i > asked.load() + kAhead) ++tooFar;
+  }, kAhead);
+  for (std::size_t i = 0; i < 200; ++i) {
+    asked.store(i);
+    EXPECT_TRUE(crew.await(i));
+  }
+  EXPECT_EQ(tooFar.load(), 0);
+}
+
+TEST(Crew, EachRaisesWhatAFailedPieceThrowsOnTheCallersThread) {
+  for (unsigned threads : {1u, 4u}) {
+    std::vector<int> done(20, 0);
+    const auto caller = std::this_thread::get_id();
+    try {
+      Crew::forEach(done.size(), threads, [&](std::size_t i) {
+        ++done[i];
+        if (i == 7 && std::this_thread::get_id() == caller) throw std::runtime_error("piece 7");
+        if (i == 7) throw std::logic_error("on a worker");
+      });
+      ADD_FAILURE() << threads << " threads: nothing raised";
+    } catch (const std::runtime_error& e) {
+      EXPECT_STREQ(e.what(), "piece 7");
+    }
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_GE(done[i], 1) << i;
+  }
 }
 
 TEST(Crew, ThreadsAreWorthStartingOnlyForEnoughItems) {
