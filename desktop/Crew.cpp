@@ -34,15 +34,6 @@ Crew::Crew(std::size_t pieces, unsigned threads, std::function<void(std::size_t)
 
 Crew::~Crew() { stop(); }
 
-void Crew::forEach(std::size_t pieces, unsigned threads, const std::function<void(std::size_t)>& job) {
-  Crew crew(pieces, threads, job);
-  for (std::size_t i = 0; i < pieces; ++i)
-    if (!crew.await(i)) {
-      crew.stop();
-      job(i);
-    }
-}
-
 void Crew::run(std::size_t i) {
   int outcome = done;
   try {

@@ -19,11 +19,6 @@ class Crew {
   /// the same, at least `grain` of them to a thread: 1 for fewer than two grains' worth.
   static unsigned threadsFor(std::size_t items, std::size_t grain);
 
-  /// Does job(i) for every piece across threads and waits for all. A piece that failed is done
-  /// again on this thread once the crew has stopped, so that what it throws reaches the caller
-  /// as if this thread had done everything: job must give the same each time it runs.
-  static void forEach(std::size_t pieces, unsigned threads, const std::function<void(std::size_t)>& job);
-
   /// Starts threads - 1 workers (as many as can be started) doing job(i) for the pieces from
   /// 0 up. What job throws marks its piece failed; it never leaves the worker. With ahead, no
   /// worker begins a piece more than that many past the last one awaited: what the pieces

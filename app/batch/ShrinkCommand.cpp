@@ -184,7 +184,9 @@ Changes compare(Window& w, const Before& b) {
 
 class FileRun {
  public:
-  FileRun(const ShrinkOptions& o, std::ostream& err) : o_(o), err_(err), desk_(DesktopOptions{}) {}
+  /// threads: what the file's desktop may use, 0 for as many as help.
+  FileRun(const ShrinkOptions& o, std::ostream& err, unsigned threads)
+      : o_(o), err_(err), desk_(optionsWith(threads)) {}
 
   Changes run(const fs::path& file) {
     WinId id;
@@ -237,6 +239,11 @@ class FileRun {
   }
 
  private:
+  static DesktopOptions optionsWith(unsigned threads) {
+    DesktopOptions d;
+    d.threads = threads;
+    return d;
+  }
   /// Opens the tool, sets it up as the options say and lets its first tick take the form.
   void openTool(const std::string& title) {
     desk_.openTool(kTool, makeTool(kTool));
@@ -301,12 +308,12 @@ bool resultsMeetInputs(const ShrinkOptions& o) {
   return false;
 }
 
-int shrinkOne(const ShrinkOptions& o, const fs::path& file, const std::string& refused, std::ostream& out,
-              std::ostream& err) {
+int shrinkOne(const ShrinkOptions& o, const fs::path& file, const std::string& refused, unsigned threads,
+              std::ostream& out, std::ostream& err) {
   const std::optional<fs::path> target = targetOf(o, file);
   try {
     if (!refused.empty()) throw FileFailure(refused);
-    FileRun run(o, err);
+    FileRun run(o, err, threads);
     const Changes c = run.run(file);
     for (const std::string& n : c.notices) out << file.string() << ": " << n << "\n";
     if (o.dryRun)
@@ -339,10 +346,12 @@ int runShrink(const ShrinkOptions& o, std::ostream& out, std::ostream& err) {
   }
   const std::vector<std::string> refused = refusedTargets(o);
   const unsigned jobs = resultsMeetInputs(o) ? 1 : o.jobs ? o.jobs : defaultJobs();
+  // Files rescaled side by side have the cores between them already: each keeps to its own.
+  const unsigned threads = jobs > 1 && o.files.size() > 1 ? 1 : 0;
   return runEachFile(
       "deskside shrink", o.files, jobs,
       [&](std::size_t i, std::ostream& fileOut, std::ostream& fileErr) {
-        return shrinkOne(o, o.files[i], refused[i], fileOut, fileErr);
+        return shrinkOne(o, o.files[i], refused[i], threads, fileOut, fileErr);
       },
       out, err);
 }

@@ -158,24 +158,6 @@ TEST(Crew, NoWorkerRunsFurtherAheadOfTheWaiterThanItMay) {
   EXPECT_EQ(tooFar.load(), 0);
 }
 
-TEST(Crew, EachRaisesWhatAFailedPieceThrowsOnTheCallersThread) {
-  for (unsigned threads : {1u, 4u}) {
-    std::vector<int> done(20, 0);
-    const auto caller = std::this_thread::get_id();
-    try {
-      Crew::forEach(done.size(), threads, [&](std::size_t i) {
-        ++done[i];
-        if (i == 7 && std::this_thread::get_id() == caller) throw std::runtime_error("piece 7");
-        if (i == 7) throw std::logic_error("on a worker");
-      });
-      ADD_FAILURE() << threads << " threads: nothing raised";
-    } catch (const std::runtime_error& e) {
-      EXPECT_STREQ(e.what(), "piece 7");
-    }
-    for (std::size_t i = 0; i < 7; ++i) EXPECT_GE(done[i], 1) << i;
-  }
-}
-
 TEST(Crew, ThreadsAreWorthStartingOnlyForEnoughItems) {
   EXPECT_EQ(Crew::threadsFor(0, 100), 1u);
   EXPECT_EQ(Crew::threadsFor(199, 100), 1u);
