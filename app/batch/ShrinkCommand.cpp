@@ -147,13 +147,15 @@ struct Before {
 
 /// The object's typeface, "" when it has none. Typefaces are texts: no copy is made.
 std::string_view typeface(const Object& o) {
-  const Value* v = o.storedOrDefault("Font.Typeface");
+  static const PropId id = knownProperty("Font.Typeface");
+  const Value* v = o.storedOrDefault(id);
   const auto* s = v ? std::get_if<std::string>(v) : nullptr;
   return s ? std::string_view(*s) : std::string_view();
 }
 
 Before look(Desktop& desk, Window& w) {
   Before b;
+  b.prints.reserve(w.objects.size());
   desk.forEachObject(w, [&b](Object& o) {
     b.prints.emplace_back(o.id, fingerprint(o));
     if (const std::string_view t = typeface(o); !t.empty() && t != "Arial") b.otherFonts.push_back(o.id);
