@@ -167,7 +167,7 @@ void Writer::handOnWhenFull() {
 }
 
 void Writer::handOn() {
-  if (out_.empty()) return;
+  if (out_.empty() || !flush_) return;
   flush_(out_);
   out_.clear();
 }

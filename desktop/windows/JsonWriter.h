@@ -44,7 +44,7 @@ class Writer {
   /// Ends the document with a line break and hands on what is left.
   void finish();
 
-  /// Hands on what is held now, however little.
+  /// Hands on what is held now, however little (a branch without flush keeps it).
   void handOn();
   /// n values of the innermost open list were written by a branch and go in here: what follows
   /// is separated from them.

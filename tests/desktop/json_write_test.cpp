@@ -55,5 +55,69 @@ TEST(JsonWrite, TextsAreWrittenAsTheLibraryDumpsThemWhereverTheirAwkwardByteFall
   }
 }
 
+/// A list of n small objects inside two levels, its elements from `from` up to `to` written by
+/// a branch and put in their place: the text must be the one written whole.
+std::string withBranch(int n, int from, int to) {
+  std::vector<std::string> pieces;
+  json::Writer w([&pieces](std::string_view piece) { pieces.emplace_back(piece); });
+  const auto element = [](json::Writer& into, int i) {
+    into.openObject();
+    into.key("n");
+    into.integer(i);
+    into.key("empty");
+    into.openArray();
+    into.close();
+    into.close();
+  };
+  w.openObject();
+  w.key("outer");
+  w.openArray();
+  w.openObject();
+  w.key("items");
+  w.openArray();
+  std::string branchText;
+  for (int i = 0; i < n; ++i) {
+    if (i == from && from < to) {
+      w.handOn();
+      pieces.emplace_back();  // the branch's place
+      json::Writer branch(w, json::Writer::Branch{});
+      for (int k = from; k < to; ++k) element(branch, k);
+      branchText = branch.take();
+      w.written(to - from);
+      i = to - 1;
+      continue;
+    }
+    element(w, i);
+  }
+  w.close();
+  w.key("after");
+  w.boolean(true);
+  w.close();
+  w.close();
+  w.close();
+  w.finish();
+  std::string out;
+  bool placed = false;
+  for (const std::string& p : pieces) {
+    if (p.empty() && !placed && from < to) {
+      out += branchText;
+      placed = true;
+    } else {
+      out += p;
+    }
+  }
+  return out;
+}
+
+TEST(JsonWrite, APartWrittenByABranchAndPutInPlaceIsTheTextWrittenWhole) {
+  struct Case {
+    int n, from, to;
+  };
+  for (const Case c : {Case{5, 0, 5}, Case{5, 0, 2}, Case{5, 2, 4}, Case{5, 3, 5}, Case{1, 0, 1}, Case{4, 1, 2}}) {
+    SCOPED_TRACE(std::to_string(c.n) + " elements, " + std::to_string(c.from) + " to " + std::to_string(c.to));
+    EXPECT_EQ(withBranch(c.n, c.from, c.to), withBranch(c.n, 0, 0));
+  }
+}
+
 }  // namespace
 }  // namespace deskside
