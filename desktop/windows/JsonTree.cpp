@@ -212,6 +212,7 @@ void readByLibrary(Source& source, Handler& handler, int maxDepth) {
 }
 
 void read(Source& source, Handler& handler, int maxDepth) {
+  if (source.holdWhole().size() >= kTwoThreadsFrom) return readOnTwoThreads(source, handler, maxDepth);
   if (!readQuickly(source, handler, maxDepth)) readByLibrary(source, handler, maxDepth);
 }
 

@@ -10,6 +10,7 @@
 // the whole document at once takes the events as they come (a Handler); one that does builds a
 // Node tree of it (parse).
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -77,7 +78,9 @@ class Source {
  private:
   friend class Cursor;
   friend class Driver;
+  friend void read(Source&, Handler&, int);
   friend bool readQuickly(Source&, Handler&, int);
+  friend void readOnTwoThreads(Source&, Handler&, int, std::ptrdiff_t);
   /// The whole text, the rest of a file read into memory first; empty when reading has begun
   /// already. A file's read error or early end is noted as it would be had it been read in
   /// pieces, and the characters already read stay the parser's to read.
@@ -148,7 +151,8 @@ class NodeBuilder : public Handler {
 
 /// Reads one JSON document from source, telling handler each event. Nesting deeper than
 /// maxDepth arrays and objects is refused before the handler hears of it, so a hostile file
-/// cannot exhaust memory or the stack. Throws SyntaxError.
+/// cannot exhaust memory or the stack. Throws SyntaxError. A text of kTwoThreadsFrom bytes or
+/// more is read on two threads (readOnTwoThreads); the handler hears every event on this one.
 void read(Source& source, Handler& handler, int maxDepth);
 
 /// The two ways read goes, apart, so that they can be held to agreeing: the library's parser,
@@ -159,6 +163,15 @@ void read(Source& source, Handler& handler, int maxDepth);
 /// readByLibrary.
 void readByLibrary(Source& source, Handler& handler, int maxDepth);
 bool readQuickly(Source& source, Handler& handler, int maxDepth);
+/// read as it goes for a big text: the quick reader's first pass on a thread of its own, ahead
+/// of the second on this one, which tells the handler only what the first has taken; when the
+/// first refuses, the library reads on from the first event the handler has not heard. The
+/// first pass makes its progress known every step bytes. One pass after the other when no
+/// thread can be started.
+void readOnTwoThreads(Source& source, Handler& handler, int maxDepth, std::ptrdiff_t step = 64 * 1024);
+/// The size of text from which read goes on two threads: below it, starting a thread costs
+/// more than the first pass it takes off this one.
+inline constexpr std::size_t kTwoThreadsFrom = 256 * 1024;
 
 /// Reads a whole JSON text into a tree. Throws SyntaxError.
 Node parse(const std::string& text, int maxDepth);

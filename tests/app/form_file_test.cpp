@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "desktop/windows/FormFile.h"
+#include "desktop/windows/JsonTree.h"
 #include "frame/HostError.h"
 #include "tests/support/DesktopFixture.h"
 
@@ -330,28 +331,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormFileRefuses, ::testing::ValuesIn(badFiles())
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file is read in pieces: a line far into a big file is counted across them all, for a
-// value the schema refuses and for text that is not JSON alike.
+// value the schema refuses and for text that is not JSON alike. A file big enough to be read
+// on two threads is refused the same: a refusal of the quick reader's first pass far into it
+// (text that is no JSON, a number only the library reads) comes after the objects before it
+// were made as it went, and the library, reading on, names the same line.
 TEST_F(FormFileTest, NamesTheLineFarIntoABigFile) {
-  std::string boxes;
-  for (int i = 0; i < 4000; ++i) boxes += "{\"class\": \"Box\", \"properties\": {\"Position\": \"(1,2)\"}},\n";
-  // The head takes five lines, so the boxes start on line 6.
-  const long bad = 6 + 4000;
   const std::pair<std::string, std::string> cases[] = {
       {"{\"class\": \"Box\", \"properties\": {\"Position\": \"(1,x)\"}}", "refuses \"(1,x)\""},
       {"{\"class\": \"Box\", \"properties\": {\"Position\" \"(1,2)\"}}", "expected ':'"},
+      {"{\"class\": \"Box\", \"properties\": {\"Position\": \"(1,\x01)\"}}", "control character"},
+      {"{\"class\": \"TableFrame\", \"columns\": [1e-400]}", "a column width is a whole number"},
   };
-  for (const auto& [last, says] : cases) {
-    writeAll(file("big.form.json"), withObjects(boxes + last));
-    ASSERT_GT(fs::file_size(file("big.form.json")), 3u * 64 * 1024);
-    try {
-      loadFormFile(desk, file("big.form.json"));
-      FAIL() << "loaded";
-    } catch (const FormFileError& e) {
-      EXPECT_EQ(e.line, bad) << e.what();
-      EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+  for (const int count : {4000, 12000}) {
+    SCOPED_TRACE(count);
+    std::string boxes;
+    for (int i = 0; i < count; ++i) boxes += "{\"class\": \"Box\", \"properties\": {\"Position\": \"(1,2)\"}},\n";
+    // The head takes five lines, so the boxes start on line 6.
+    const long bad = 6 + count;
+    for (const auto& [last, says] : cases) {
+      writeAll(file("big.form.json"), withObjects(boxes + last));
+      ASSERT_GT(fs::file_size(file("big.form.json")), 3u * 64 * 1024);
+      try {
+        loadFormFile(desk, file("big.form.json"));
+        FAIL() << "loaded";
+      } catch (const FormFileError& e) {
+        EXPECT_EQ(e.line, bad) << e.what();
+        EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+      }
+      EXPECT_TRUE(desk.windowNames().empty());
     }
-    EXPECT_TRUE(desk.windowNames().empty());
   }
+  ASSERT_GT(fs::file_size(file("big.form.json")), json::kTwoThreadsFrom);
 }
 
 TEST_F(FormFileTest, RefusesNestingDeeperThan64) {

@@ -22,6 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using jsonagree::Outcome;
 using jsonagree::Record;
+using json::Node;
+using Kind = json::Node::Kind;
 
 /// Holds both ways to agreeing on text; whether the quick one took it.
 bool agree(const std::string& text, int maxDepth = 200) {
@@ -151,6 +153,69 @@ TEST(JsonRead, WhatEndsARunReadsTheSameWhereverItFallsInABlock) {
       agree("{\n" + blanks + "\"k\":" + blanks + next + "\n" + blanks + "}" + blanks);
       agree("[1]" + blanks + next);
     }
+  }
+}
+
+// A text big enough to be read on two threads, damaged far into it where the quick reader's
+// first pass refuses: the events told before the refusal, and those the library tells after
+// it, are the library's own, and a number only the library reads lets it read on to the end.
+TEST(JsonRead, ABigTextTheFirstPassRefusesLateReadsAsTheLibraryReadsIt) {
+  const std::string text = bigForm(3000, 5);
+  ASSERT_GT(text.size(), json::kTwoThreadsFrom);
+  const std::size_t late = text.rfind("\"Position\"");
+  const struct {
+    const char* what;
+    std::string damage;
+    bool libraryReadsIt;
+  } kCases[] = {
+      {"a number that rounds to 0", "\"n\": 1e-400, ", true},
+      {"a control character in a text", "\"t\": \"a\x01\", ", false},
+      {"broken UTF-8 in a key", "\"\xc3(\": 1, ", false},
+      {"a missing colon", "\"t\" 1, ", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::string damaged = text;
+    damaged.insert(late, c.damage);
+    const Outcome library = jsonagree::outcome([&](Record& r) {
+      json::Source s(damaged);
+      json::readByLibrary(s, r, 200);
+    });
+    const Outcome read = jsonagree::outcome([&](Record& r) {
+      json::Source s(damaged);
+      json::read(s, r, 200);
+    });
+    EXPECT_EQ(jsonagree::parting(library, read), "");
+    EXPECT_EQ(library.error == "none", c.libraryReadsIt) << library.error;
+    EXPECT_GT(library.events.size(), 50000u) << "the damage is far into the text";
+  }
+}
+
+// A handler that stops the reading (the form-file reader refusing a value) stops it on two
+// threads as on one: what it throws reaches the caller, wherever it comes.
+TEST(JsonRead, WhatTheHandlerThrowsOnTwoThreadsReachesTheCaller) {
+  struct Stops : Record {
+    std::size_t after = 0;
+    void heard() {
+      if (events.size() == after) throw std::runtime_error("stopped");
+    }
+    void value(Node&& n) override { Record::value(std::move(n)), heard(); }
+    void open(Kind kind, long line) override { Record::open(kind, line), heard(); }
+    void key(std::string&& k, long line) override { Record::key(std::move(k), line), heard(); }
+    void close() override { Record::close(), heard(); }
+  };
+  const std::string text = bigForm(3000, 9);
+  Record all;
+  json::Source whole(text);
+  json::readByLibrary(whole, all, 200);
+  for (const std::size_t after : {std::size_t(1), all.events.size() / 2, all.events.size()}) {
+    SCOPED_TRACE(after);
+    Stops stops;
+    stops.after = after;
+    json::Source s(text);
+    EXPECT_THROW(json::readOnTwoThreads(s, stops, 200, 1024), std::runtime_error);
+    ASSERT_EQ(stops.events.size(), after);
+    EXPECT_TRUE(std::equal(stops.events.begin(), stops.events.end(), all.events.begin()));
   }
 }
 
