@@ -294,6 +294,8 @@ class Desktop : public Host {
   }
   void logDialog(DialogRecord r);
   ObjId newObject(Window& w, const std::string& cls, const std::string& name, ObjId parent);
+  /// newObject of a class the caller has found already (a form file's loader, once per object).
+  ObjId newObject(Window& w, const ClassDef& def, const std::string& name, ObjId parent);
   /// getPropertyAsString and setProperty of a property whose id the caller has already (a form
   /// file's saver and loader, for every property they write or read): the same read and the
   /// same checked write, raising the same errors.

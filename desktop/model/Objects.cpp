@@ -18,11 +18,16 @@ namespace deskside {
 ObjId Desktop::newObject(Window& w, const std::string& cls, const std::string& name, ObjId parent) {
   const ClassDef* def = model_.cls(cls);
   if (!def) throw DesktopError("there is no class \"" + cls + "\"");
-  const bool tableFrame = std::string_view(cls) == "TableFrame";
+  return newObject(w, *def, name, parent);
+}
+
+ObjId Desktop::newObject(Window& w, const ClassDef& def, const std::string& name, ObjId parent) {
+  const std::string& cls = def.name;
+  const bool tableFrame = cls == "TableFrame";
   Object o;
   o.id = ++w.counter;
   o.cls = cls;
-  o.classDef = def;
+  o.classDef = &def;
   if (name.empty()) {
     // A noise name, "#Field7": made in place, a form file's every unnamed object has one.
     char number[24];

@@ -35,6 +35,12 @@ using Kind = Node::Kind;
 
 namespace {
 
+/// The keys of the file's object and of an object of the form, each with its place.
+constexpr std::string_view fileKeys[] = {"format", "kind", "title", "mode", "position", "dataModel", "object"};
+constexpr std::string_view objectKeys[] = {"class", "foreign", "name", "properties", "children", "columns"};
+constexpr std::size_t kObjectKey = 6, kChildrenKey = 4, kNoKey = std::size_t(-1);
+static_assert(fileKeys[kObjectKey] == "object" && objectKeys[kChildrenKey] == "children");
+
 /// The names taken among one container's contents: views of the objects' own names, which stay
 /// where they are (objects do not move) and change only where a late name replaces one, taken
 /// out first. Open addressing, with no allocation per name: a big form's containers take
@@ -49,6 +55,12 @@ class Names {
     slot = name;
     ++used_;
     return true;
+  }
+  /// Takes no name, keeping the room of a few for the next container.
+  void clear() {
+    if (slots_.size() > 64) slots_ = {};
+    else slots_.assign(slots_.size(), std::string_view());
+    used_ = 0;
   }
   void erase(std::string_view name) {
     std::vector<std::string_view> kept;
@@ -99,7 +111,7 @@ long noiseNumber(const Object& o) {
 /// Where an object of the file goes.
 struct Slot {
   ObjId parent = 0;
-  std::string parentCls;  ///< "" for the form object
+  std::string_view parentCls;  ///< "" for the form object; the container's own class name, which stays
   int depth = 0;
   bool first = true;  ///< the container's first object
   ObjId brought = 0;  ///< what the container came with (a window's page, a table frame's record)
@@ -110,6 +122,20 @@ struct Slot {
 struct Frame {
   enum class Type { file, object, contents };
   explicit Frame(Type t) : type(t) {}
+  /// The frame as made anew, with the room its head and names had kept.
+  void reset(Type t) {
+    type = t;
+    head.kind = Kind::null;
+    head.line = 0;
+    head.members.clear();
+    keys = 0;
+    slot = Slot{};
+    id = 0;
+    madeWith = 0;
+    names.clear();
+    brought = 0;
+    first = true;
+  }
   Type type;
   Node head;                      ///< the keys read so far but an object's contents
   unsigned keys = 0;              ///< the keys read so far, a bit each, for one given twice
@@ -119,6 +145,28 @@ struct Frame {
   Names names;                    ///< the names taken among contents
   ObjId brought = 0;              ///< the first object a container came with, if any
   bool first = true;
+};
+
+/// The open frames, innermost last. A closed frame keeps its room for the next one opened at
+/// its depth, so that the frame of each of a big form's objects allocates nothing; room for
+/// the deepest nesting is made at the start, so a frame stays where it is while others open.
+class Frames {
+ public:
+  explicit Frames(std::size_t deepest) { open_.reserve(deepest); }
+  Frame& push(Frame::Type t) {
+    if (size_ == open_.size()) open_.emplace_back(t);
+    else open_[size_].reset(t);
+    return open_[size_++];
+  }
+  void pop() { --size_; }
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  Frame& back() { return open_[size_ - 1]; }
+  Frame& operator[](std::size_t i) { return open_[i]; }
+
+ private:
+  std::vector<Frame> open_;
+  std::size_t size_ = 0;
 };
 
 /// The window's keys, checked.
@@ -165,9 +213,10 @@ class Loader : public json::Handler {
   std::vector<std::string> readDataModel(const Node& dm) const;
 
   // objects
-  ObjId make(const Node& n, const Slot& at, Names& siblings);
+  /// keysChecked: n's keys were checked one by one as they came.
+  ObjId make(const Node& n, const Slot& at, Names& siblings, bool keysChecked = false);
   const ClassDef* foreignClass(const Node& n, const Node& clsNode);
-  void makeWhole(const Node& n, const Slot& at, Names& siblings);
+  void makeWhole(const Node& n, const Slot& at, Names& siblings, bool keysChecked = false);
   ObjId reusable(const Node& n, const Slot& at) const;
   std::string nameIn(const Node& n) const;
   void applyLate(Frame& f);
@@ -175,7 +224,9 @@ class Loader : public json::Handler {
   void setProperties(ObjId id, const ClassDef& def, const Node& props);
 
   // schema
-  void checkKey(Frame& f, std::string_view k, long line) const;
+  /// The key's place among those of its frame's kind (fileKeys, objectKeys); refused when unknown
+  /// or given twice.
+  std::size_t checkKey(Frame& f, std::string_view k, long line) const;
   void checkKeys(const Node& n, std::initializer_list<std::string_view> allowed) const;
   const Node& need(const Node& n, std::string_view key, Kind kind) const;
   const Node* optional(const Node& n, std::string_view key, Kind kind) const;
@@ -183,12 +234,15 @@ class Loader : public json::Handler {
   Desktop& desk_;
   fs::path file_;
   std::optional<std::string> titleOverride_;
-  /// Open frames, innermost last; room for the deepest nesting is made at the start.
-  std::vector<Frame> frames_;
+  /// Objects nest two JSON levels each (the object, its list of contents) below the two of
+  /// the file and the form object; one more for a properties object, one for good measure.
+  static constexpr int kDeepest = 2 * kFormFileMaxDepth + 6;
+  Frames frames_{kDeepest + 2};
   json::NodeBuilder collected_;
   bool collecting_ = false;
   std::string pendingKey_;
   long pendingKeyLine_ = 0;
+  std::size_t pendingIndex_ = kNoKey;  ///< pendingKey_'s place among its frame's keys, until it is taken
   WinId window_ = 0;
   Window* w_ = nullptr;  ///< the window, once open
   bool objectRead_ = false;  ///< the file's object was made as it was read
@@ -222,11 +276,8 @@ void Loader::readAll() {
   if (size > kFormFileMaxBytes)
     fail(0, "the file is " + std::to_string(size) + " bytes; form files are limited to 64 MiB");
   json::Source source(fd, size);
-  frames_.reserve(2 * kFormFileMaxDepth + 8);
-  // Objects nest two JSON levels each (the object, its list of contents) below the two of
-  // the file and the form object; one more for a properties object, one for good measure.
   try {
-    json::read(source, *this, 2 * kFormFileMaxDepth + 6);
+    json::read(source, *this, kDeepest);
   } catch (const json::SyntaxError& e) {
     checkRead(source);
     std::string why = e.what();
@@ -264,21 +315,21 @@ void Loader::value(Node&& n) {
 void Loader::open(Kind kind, long line) {
   if (!collecting_) {
     if (frames_.empty() && kind == Kind::object) {
-      frames_.emplace_back(Frame::Type::file);
+      frames_.push(Frame::Type::file);
       frames_.back().head.kind = kind;
       frames_.back().head.line = line;
       return;
     }
     Frame* top = frames_.empty() ? nullptr : &frames_.back();
-    if (top && top->type == Frame::Type::file && pendingKey_ == "object" && window_ && kind == Kind::object) {
+    if (top && top->type == Frame::Type::file && pendingIndex_ == kObjectKey && window_ && kind == Kind::object) {
       pushObject(Slot{0, "", 0, true, w_->formObj});
       frames_.back().head.line = line;
       return;
     }
-    if (top && top->type == Frame::Type::object && pendingKey_ == "children" && top->id && kind == Kind::array) {
+    if (top && top->type == Frame::Type::object && pendingIndex_ == kChildrenKey && top->id && kind == Kind::array) {
       const ObjId id = top->id;
       const Slot slot = top->slot;
-      Frame& contents = frames_.emplace_back(Frame::Type::contents);
+      Frame& contents = frames_.push(Frame::Type::contents);
       contents.id = id;
       contents.slot = slot;
       contents.brought = firstBrought(id);
@@ -302,12 +353,12 @@ void Loader::key(std::string&& k, long line) {
     return;
   }
   Frame& f = frames_.back();
-  checkKey(f, k, line);
+  pendingIndex_ = checkKey(f, k, line);
   pendingKey_ = std::move(k);
   pendingKeyLine_ = line;
-  if (f.type == Frame::Type::file && pendingKey_ == "object" && headComplete(f.head)) openWindow(readHead(f.head));
-  if (f.type == Frame::Type::object && pendingKey_ == "children" && f.head.find("class")) {
-    f.id = make(f.head, f.slot, frames_[frames_.size() - 2].names);
+  if (f.type == Frame::Type::file && pendingIndex_ == kObjectKey && headComplete(f.head)) openWindow(readHead(f.head));
+  if (f.type == Frame::Type::object && pendingIndex_ == kChildrenKey && f.head.find("class")) {
+    f.id = make(f.head, f.slot, frames_[frames_.size() - 2].names, true);
     f.madeWith = f.head.members.size();
   }
 }
@@ -321,7 +372,7 @@ void Loader::close() {
   Frame& f = frames_.back();
   if (f.type == Frame::Type::file) return closeFile(f);
   if (f.type == Frame::Type::object) return closeObject(f);
-  frames_.pop_back();  // an object's contents: the object itself goes on
+  frames_.pop();  // an object's contents: the object itself goes on
 }
 
 /// A value read whole, for the frame it belongs to.
@@ -334,10 +385,11 @@ void Loader::deliver(Node&& n) {
     return;
   }
   f.head.members.emplace_back(std::move(pendingKey_), pendingKeyLine_, std::move(n));
+  pendingIndex_ = kNoKey;
 }
 
 void Loader::pushObject(const Slot& at) {
-  Frame& f = frames_.emplace_back(Frame::Type::object);
+  Frame& f = frames_.push(Frame::Type::object);
   f.head.kind = Kind::object;
   f.head.members.reserve(4);
   f.slot = at;
@@ -356,9 +408,9 @@ Slot Loader::slotIn(const Frame& contents) const {
 
 void Loader::closeObject(Frame& f) {
   Names& siblings = frames_[frames_.size() - 2].names;
-  if (!f.id) makeWhole(f.head, f.slot, siblings);
+  if (!f.id) makeWhole(f.head, f.slot, siblings, true);
   else applyLate(f);
-  frames_.pop_back();
+  frames_.pop();
   Frame& below = frames_.back();
   if (below.type == Frame::Type::contents) below.first = false;
   else objectRead_ = true;
@@ -381,7 +433,7 @@ void Loader::closeFile(Frame& f) {
   for (auto& [oid, o] : w.objects) highest = std::max(highest, noiseNumber(o));
   // Objects added later take numbers after every noise name the file brought along.
   w.counter = std::max(w.counter, highest);
-  frames_.pop_back();
+  frames_.pop();
 }
 
 // ---------------------------------------------------------------- the window
@@ -465,11 +517,11 @@ std::string Loader::nameIn(const Node& n) const {
 }
 
 /// Makes (or takes over) the object of n with what n holds but its contents.
-ObjId Loader::make(const Node& n, const Slot& at, Names& siblings) {
+ObjId Loader::make(const Node& n, const Slot& at, Names& siblings, bool keysChecked) {
   ObjId id = reusable(n, at);
   if (n.kind != Kind::object) fail(n.line, "an object is written as a JSON object, not " + std::string(n.kindName()));
   if (at.depth > kFormFileMaxDepth) fail(n.line, "objects nest deeper than " + std::to_string(kFormFileMaxDepth) + " levels");
-  checkKeys(n, {"class", "foreign", "name", "properties", "children", "columns"});
+  if (!keysChecked) checkKeys(n, {"class", "foreign", "name", "properties", "children", "columns"});
   const Node& clsNode = need(n, "class", Kind::string);
   const std::string& cls = clsNode.text;
   const ClassDef* def = foreignClass(n, clsNode);
@@ -484,7 +536,7 @@ ObjId Loader::make(const Node& n, const Slot& at, Names& siblings) {
     fail(clsNode.line, *why);
   }
   const std::string name = nameIn(n);
-  if (!id) id = desk_.newObject(w, cls, name, at.parent);
+  if (!id) id = desk_.newObject(w, *def, name, at.parent);
   Object& o = w.objects.at(id);
   if (!name.empty()) o.name = name;
   if (!siblings.insert(o.name)) fail(n.line, "two objects in the same container are named " + inQuotes(o.name));
@@ -507,8 +559,8 @@ const ClassDef* Loader::foreignClass(const Node& n, const Node& clsNode) {
 }
 
 /// Makes the object of n and then its contents, all of it read already.
-void Loader::makeWhole(const Node& n, const Slot& at, Names& siblings) {
-  const ObjId id = make(n, at, siblings);
+void Loader::makeWhole(const Node& n, const Slot& at, Names& siblings, bool keysChecked) {
+  const ObjId id = make(n, at, siblings, keysChecked);
   const Node* children = optional(n, "children", Kind::array);
   if (!children) return;
   Frame contents(Frame::Type::contents);
@@ -590,9 +642,7 @@ void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
 
 // ---------------------------------------------------------------- the schema
 
-void Loader::checkKey(Frame& f, std::string_view k, long line) const {
-  static constexpr std::string_view fileKeys[] = {"format", "kind", "title", "mode", "position", "dataModel", "object"};
-  static constexpr std::string_view objectKeys[] = {"class", "foreign", "name", "properties", "children", "columns"};
+std::size_t Loader::checkKey(Frame& f, std::string_view k, long line) const {
   const bool file = f.type == Frame::Type::file;
   const std::size_t count = file ? std::size(fileKeys) : std::size(objectKeys);
   std::size_t i = 0;
@@ -600,6 +650,7 @@ void Loader::checkKey(Frame& f, std::string_view k, long line) const {
   if (i == count) fail(line, "unknown key " + inQuotes(k));
   if (f.keys & (1u << i)) fail(line, "the key " + inQuotes(k) + " is given twice");
   f.keys |= 1u << i;
+  return i;
 }
 
 void Loader::checkKeys(const Node& n, std::initializer_list<std::string_view> allowed) const {
