@@ -181,7 +181,7 @@ struct Head {
 class Loader : public json::Handler {
  public:
   Loader(Desktop& d, fs::path f, const std::optional<std::string>& title)
-      : desk_(d), file_(std::move(f)), titleOverride_(title) {}
+      : desk_(d), file_(std::move(f)), titleOverride_(title), versionBit_(formfile::versionBit(d.options().version)) {}
 
   WinId load();
 
@@ -234,6 +234,7 @@ class Loader : public json::Handler {
   Desktop& desk_;
   fs::path file_;
   std::optional<std::string> titleOverride_;
+  int versionBit_;  ///< the running version's, which decides what properties a class has
   /// Objects nest two JSON levels each (the object, its list of contents) below the two of
   /// the file and the form object; one more for a properties object, one for good measure.
   static constexpr int kDeepest = 2 * kFormFileMaxDepth + 6;
@@ -609,7 +610,6 @@ void Loader::setColumns(Object& o, const Node& cols) const {
 void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
   static const PropId formatId = knownProperty("Format.NumberFormat");
   static const std::string format = "Format.NumberFormat";
-  const int bit = formfile::versionBit(desk_.options().version);
   Object& o = w_->objects.at(id);
   // Each name is resolved once, whatever its case, as the host resolves it: two keys that are
   // the same name have the same id, and every key before this one resolved, or it was refused.
@@ -625,7 +625,7 @@ void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
     const bool isFormat = prop == formatId;
     const PropDef* p = prop && !isFormat ? def.find(*prop) : nullptr;
     if (!isFormat) {
-      if (!p || !(p->versions & bit))
+      if (!p || !(p->versions & versionBit_))
         fail(m.line, inQuotes(m.key) + " is not a property of " + def.name + " in version " + desk_.options().version);
       if (formfile::setByHost(*p)) fail(m.line, m.key + " of " + def.name + " is set by the host and cannot be kept in a file");
       if (formfile::inColumns(def, p->id)) fail(m.line, "a TableFrame's columns are kept in \"columns\"");

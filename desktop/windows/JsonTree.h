@@ -42,9 +42,10 @@ struct Node {
 
 struct Node::Member {
   // Made in place in the member list (every compiler the project builds with takes a
-  // constructor there; not all take an aggregate's brace-less form).
+  // constructor there; not all take an aggregate's brace-less form), out of the key and value
+  // the reader has made, each moved once.
   Member() = default;
-  Member(std::string k, long l, Node v) : key(std::move(k)), line(l), value(std::move(v)) {}
+  Member(std::string&& k, long l, Node&& v) : key(std::move(k)), line(l), value(std::move(v)) {}
 
   std::string key;
   long line = 0;
