@@ -364,6 +364,44 @@ TEST_F(FormFileTest, NamesTheLineFarIntoABigFile) {
   ASSERT_GT(fs::file_size(file("big.form.json")), json::kTwoThreadsFrom);
 }
 
+// The loader reads one object after another at the same depth in the same room: each starts
+// afresh, with none of the keys, names or properties of the one before it.
+TEST_F(FormFileTest, ObjectsOneAfterAnotherAtADepthTakeNothingFromTheOneBefore) {
+  const std::string two =
+      "{\"class\": \"Box\", \"name\": \"first\", \"properties\": {\"Color\": \"Yellow\"}, \"children\": [\n"
+      "  {\"class\": \"Field\", \"name\": \"a\", \"properties\": {\"Position\": \"(1,2)\"}},\n"
+      "  {\"class\": \"Field\", \"name\": \"b\"}]},\n"
+      "{\"class\": \"Box\", \"children\": [\n"
+      "  {\"class\": \"Field\", \"name\": \"a\"},\n"
+      "  {\"class\": \"Field\", \"name\": \"b\"}]}";
+  writeAll(file("two.form.json"), withObjects(two));
+  loadFormFile(desk, file("two.form.json"));
+  Window& w = desk.window("T");
+  const std::vector<ObjId> order = desk.objectOrder(w);
+  ASSERT_EQ(order.size(), 7u);  // the page, two boxes and four fields
+  std::vector<std::string> seen;
+  for (ObjId id : order)
+    seen.push_back(desk.fullName(w, w.objects.at(id)) + " " + desk.getPropertyAsString(w.id, id, "Position") +
+                   (w.objects.at(id).cls == "Box" ? " " + desk.getPropertyAsString(w.id, id, "Color") : ""));
+  const std::vector<std::string> want = {
+      "#Page2 (0,0)",       "#Page2.first (0,0) Yellow", "#Page2.first.a (1,2)", "#Page2.first.b (0,0)",
+      "#Page2.#Box6 (0,0) White", "#Page2.#Box6.a (0,0)", "#Page2.#Box6.b (0,0)"};
+  EXPECT_EQ(seen, want);
+  desk.close("T");
+  // Names are taken within one container: the second box's own two of a name are refused.
+  std::string twice = two;
+  twice.replace(twice.rfind("\"b\""), 3, "\"a\"");
+  writeAll(file("twice.form.json"), withObjects(twice));
+  try {
+    loadFormFile(desk, file("twice.form.json"));
+    FAIL() << "loaded";
+  } catch (const FormFileError& e) {
+    EXPECT_EQ(e.line, 11) << e.what();
+    EXPECT_NE(std::string(e.what()).find("named \"a\""), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(desk.windowNames().empty());
+}
+
 TEST_F(FormFileTest, RefusesNestingDeeperThan64) {
   for (int depth : {64, 65}) {
     // Boxes inside boxes, the field innermost at that depth: the page is level 1.
