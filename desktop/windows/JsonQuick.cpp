@@ -1,37 +1,28 @@
 // The quick way of reading JSON: over the whole text in memory, with no call per character.
 //
 // It must tell a handler exactly what the library's parser would (JsonTree.cpp): the same
-// events in the same order, the same values, the same lines. It takes only documents it is sure
-// of, and it must be sure before the handler hears a word, since the library's way starts from
-// the beginning: so a first pass reads the document telling nothing, and only a document the
-// first pass took is read again, telling. Anything it does not know for certain the library
-// reads the same way (a refusal of any kind, nesting too deep, a number out of range) it leaves
-// to the library, whose wording of a refusal is the one the user sees.
+// events in the same order, the same values, the same lines. It reads the document once,
+// checking each token before it tells its event, and stops at the first thing it does not know
+// for certain the library reads the same way (a refusal of any kind, nesting too deep, a number
+// out of range). Each event it told by then is one the library tells too, in the same place in
+// its order, since the library tells each event as soon as it has read its token and the text
+// before it is the same: so the library reads the document from the start, and the handler
+// hears its events from the first one the quick reader did not tell. The library's wording of
+// a refusal is the one the user sees, and a document the quick reader leaves costs a second
+// reading only up to where it stopped.
 //
 // The lines come cheap: in a document the library reads, a text holds no raw line break, so
 // the only breaks are in the blanks between tokens, and every event's line is the line of its
 // token, which is what the library's way notes (the last character read that is not a blank).
 //
 // Most of a form file is indentation and short plain texts, so both are passed over a block of
-// bytes at a time. The second pass reads a document the first has taken, so it checks nothing the
-// first checked: in a text it looks only for the closing quote and escapes.
-//
-// A big document is read on two threads at once (readOnTwoThreads): the first pass goes ahead
-// on a thread of its own and makes known how far it has read without refusing, and the second
-// pass, on the caller's thread, tells an event only once the first has taken all the text up to
-// the end of its token. Every event told is then one the library tells too, in the same place
-// in its order, since the library tells each event as it reads its token: so when the first
-// pass refuses, the library reads the document from the start and the handler hears its events
-// from the first one it has not heard yet. The handler is told nothing twice and nothing the
-// library would not tell, and it hears everything on the caller's thread.
-#include <atomic>
+// bytes at a time.
 #include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <system_error>
-#include <thread>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -44,95 +35,10 @@ namespace {
 
 using Kind = Node::Kind;
 
-/// The first pass: takes the events and tells no one.
-struct Quiet {
-  static constexpr bool kTells = false, kLeads = false, kFollows = false;
-  void value(Node&&) {}
-  void open(Kind, long) {}
-  void key(std::string&&, long) {}
-  void close() {}
-};
-
-/// The second pass: tells the handler.
+/// Tells the handler each event, and counts them.
 struct Telling {
-  static constexpr bool kTells = true, kLeads = false, kFollows = false;
   Handler& handler;
-  void value(Node&& n) { handler.value(std::move(n)); }
-  void open(Kind kind, long line) { handler.open(kind, line); }
-  void key(std::string&& k, long line) { handler.key(std::move(k), line); }
-  void close() { handler.close(); }
-};
-
-/// How far the first pass, on a thread of its own, has read without refusing: what the second
-/// pass, following it on the caller's thread, may tell. It sits on cache lines of its own: the
-/// first pass reads it at every value, and a line shared with what the second pass writes at
-/// every event (it lives on the same stack) would go back and forth between the two cores.
-class alignas(64) Lead {
- public:
-  /// The first pass has taken the text before p (at the end of a value and the blanks after it).
-  /// False once the second pass has stopped, so that the first stops too.
-  bool passed(const char* p) {
-    if (p - shown_ >= step_) show(p);
-    return !stopped_.load(std::memory_order_relaxed);
-  }
-  /// The first pass is over: it took the whole text up to end, or refused it.
-  void finish(bool took, const char* end) {
-    if (took) reached_.store(end, std::memory_order_release);
-    over_.store(true, std::memory_order_release);
-    wake();
-  }
-  /// Whether the first pass takes the text before q: waits until it has read that far or has
-  /// refused before it. known is what it has been seen to take so far.
-  bool reach(const char* q, const char*& known) {
-    for (;;) {
-      const unsigned seen = generation_.load(std::memory_order_acquire);
-      known = reached_.load(std::memory_order_acquire);
-      if (q <= known) return true;
-      if (over_.load(std::memory_order_acquire)) {
-        known = reached_.load(std::memory_order_acquire);
-        return q <= known;
-      }
-      generation_.wait(seen, std::memory_order_acquire);
-    }
-  }
-  void stop() { stopped_.store(true, std::memory_order_relaxed); }
-
-  Lead(const char* begin, std::ptrdiff_t step) : reached_(begin), shown_(begin), step_(step) {}
-
- private:
-  void show(const char* p) {
-    shown_ = p;
-    reached_.store(p, std::memory_order_release);
-    wake();
-  }
-  void wake() {
-    generation_.fetch_add(1, std::memory_order_release);
-    generation_.notify_all();
-  }
-  std::atomic<const char*> reached_;
-  std::atomic<bool> over_{false};
-  std::atomic<bool> stopped_{false};
-  std::atomic<unsigned> generation_{0};
-  const char* shown_;  ///< the first pass's own: where it last made its progress known
-  std::ptrdiff_t step_;
-};
-
-/// The first pass ahead of the second, on a thread of its own.
-struct Leading : Quiet {
-  static constexpr bool kLeads = true;
-  Lead& lead;
-  bool passed(const char* p) { return lead.passed(p); }
-};
-
-/// The second pass behind the first: it tells an event once the first has taken its token, and
-/// counts what it told.
-struct Following {
-  static constexpr bool kTells = true, kLeads = false, kFollows = true;
-  Handler& handler;
-  Lead& lead;
   std::size_t& told;
-  const char* known;  ///< what the first pass was last seen to have taken
-  bool reach(const char* q) { return q <= known || lead.reach(q, known); }
   void value(Node&& n) {
     ++told;
     handler.value(std::move(n));
@@ -167,24 +73,17 @@ __m128i bytesOf(__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c));
 std::ptrdiff_t firstNotSpace(const char* p) {
   return std::countr_zero(~unsigned(_mm_movemask_epi8(bytesOf(block(p), ' '))));
 }
-/// In a text the first pass reads, a plain run ends at a quote, a backslash, a control
-/// character or the start of a longer UTF-8 sequence: the last two are the bytes below 0x20
-/// taken as signed.
+/// In a text, a plain run ends at a quote, a backslash, a control character or the start of
+/// a longer UTF-8 sequence: the last two are the bytes below 0x20 taken as signed.
 std::ptrdiff_t firstNotPlain(const char* p) {
   const __m128i x = block(p);
   return first(_mm_or_si128(_mm_or_si128(bytesOf(x, '"'), bytesOf(x, '\\')), _mm_cmplt_epi8(x, _mm_set1_epi8(0x20))));
-}
-/// In a text the second pass reads, a run ends at a quote or a backslash.
-std::ptrdiff_t firstQuoteOrEscape(const char* p) {
-  const __m128i x = block(p);
-  return first(_mm_or_si128(bytesOf(x, '"'), bytesOf(x, '\\')));
 }
 #else
 // Elsewhere byte by byte.
 constexpr std::ptrdiff_t kBlock = 0;
 std::ptrdiff_t firstNotSpace(const char*) { return 0; }
 std::ptrdiff_t firstNotPlain(const char*) { return 0; }
-std::ptrdiff_t firstQuoteOrEscape(const char*) { return 0; }
 #endif
 
 template <class Out>
@@ -200,13 +99,12 @@ class Quick {
       if (p_ == end_) return false;
       if (*p_ == '{' || *p_ == '[') {
         const bool list = *p_ == '[';
-        if (long(nest_.size()) >= maxDepth_ || !may(p_ + 1)) return false;
+        if (long(nest_.size()) >= maxDepth_) return false;
         out_.open(list ? Kind::array : Kind::object, line_);
         ++p_;
         blanks();
         if (p_ != end_ && *p_ == (list ? ']' : '}')) {
           ++p_;
-          if (!may(p_)) return false;
           out_.close();
         } else {
           nest_.push_back(list);
@@ -250,9 +148,6 @@ class Quick {
   Next afterValue() {
     for (;;) {
       blanks();
-      if constexpr (Out::kLeads) {
-        if (!out_.passed(p_)) return Next::refused;
-      }
       if (nest_.empty()) return p_ == end_ ? Next::done : Next::refused;
       if (p_ == end_) return Next::refused;
       if (*p_ == ',') {
@@ -262,7 +157,6 @@ class Quick {
       }
       if (*p_ != (nest_.back() ? ']' : '}')) return Next::refused;
       ++p_;
-      if (!may(p_)) return Next::refused;
       nest_.pop_back();
       out_.close();
     }
@@ -272,7 +166,7 @@ class Quick {
   bool member() {
     if (p_ == end_ || *p_ != '"') return false;
     std::string k;
-    if (!text(k) || !may(p_)) return false;
+    if (!text(k)) return false;
     out_.key(std::move(k), line_);
     blanks();
     if (p_ == end_ || *p_ != ':') return false;
@@ -284,12 +178,8 @@ class Quick {
   bool scalar() {
     switch (*p_) {
       case '"': {
-        if constexpr (!Out::kTells) {
-          std::string none;
-          return text(none);
-        }
         Node n = made(Kind::string);
-        if (!text(n.text) || !may(p_)) return false;
+        if (!text(n.text)) return false;
         out_.value(std::move(n));
         return true;
       }
@@ -298,13 +188,6 @@ class Quick {
       case 'n': return word("null", Kind::null, false);
       default: return number();
     }
-  }
-
-  /// Whether the event of a token that ends before `to` may be told: always, but for the
-  /// second pass on two threads, where the first must have taken the text up to there.
-  bool may(const char* to) {
-    if constexpr (Out::kFollows) return out_.reach(to);
-    return true;
   }
 
   Node made(Kind kind) const {
@@ -317,12 +200,9 @@ class Quick {
   bool word(std::string_view w, Kind kind, bool truth) {
     if (std::size_t(end_ - p_) < w.size() || std::memcmp(p_, w.data(), w.size()) != 0) return false;
     p_ += w.size();
-    if (!may(p_)) return false;
-    if constexpr (Out::kTells) {
-      Node n = made(kind);
-      n.boolean = truth;
-      out_.value(std::move(n));
-    }
+    Node n = made(kind);
+    n.boolean = truth;
+    out_.value(std::move(n));
     return true;
   }
 
@@ -352,7 +232,6 @@ class Quick {
       if (!digits()) return false;
     }
     Node n = made(Kind::integer);
-    if (!may(p_)) return false;
     if (whole && wholeNumber(from, n)) {
       out_.value(std::move(n));
       return true;
@@ -383,9 +262,7 @@ class Quick {
     return true;
   }
 
-  /// A quoted text from its opening quote, into `into` when the pass tells. The first pass
-  /// checks it and keeps nothing; the second, reading what the first took, only finds its end
-  /// and its escapes.
+  /// A quoted text from its opening quote, into `into`, checked.
   bool text(std::string& into) {
     ++p_;
     const char* run = p_;
@@ -394,7 +271,7 @@ class Quick {
       if (p_ == end_) return false;
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"' || c == '\\') {
-        if constexpr (Out::kTells) into.append(run, p_);
+        into.append(run, p_);
         if (c == '"') {
           ++p_;
           return true;
@@ -407,11 +284,11 @@ class Quick {
     }
   }
 
-  /// Up to the next byte of a text that is not plain to this pass.
+  /// Up to the next byte of a text that is not plain.
   void plainRun() {
     if constexpr (kBlock > 0) {
       for (; end_ - p_ >= kBlock; p_ += kBlock) {
-        if (const std::ptrdiff_t i = Out::kTells ? firstQuoteOrEscape(p_) : firstNotPlain(p_); i < kBlock) {
+        if (const std::ptrdiff_t i = firstNotPlain(p_); i < kBlock) {
           p_ += i;
           return;
         }
@@ -419,7 +296,7 @@ class Quick {
     }
     for (; p_ != end_; ++p_) {
       const auto c = static_cast<unsigned char>(*p_);
-      if (c == '"' || c == '\\' || (!Out::kTells && (c < 0x20 || c >= 0x80))) return;
+      if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) return;
     }
   }
 
@@ -451,7 +328,7 @@ class Quick {
     if (c == 'u') return unicode(into);
     const auto i = kFrom.find(c);
     if (i == std::string_view::npos) return false;
-    if constexpr (Out::kTells) into.push_back(kTo[i]);
+    into.push_back(kTo[i]);
     return true;
   }
 
@@ -468,7 +345,7 @@ class Quick {
     } else if (code < 0 || (code >= 0xDC00 && code <= 0xDFFF)) {
       return false;
     }
-    if constexpr (Out::kTells) appendUtf8(into, code);
+    appendUtf8(into, code);
     return true;
   }
 
@@ -510,85 +387,12 @@ class Quick {
   std::vector<bool> nest_;  ///< for each open value, whether it is a list
 };
 
-/// The two passes one after the other.
-bool readQuicklyWhole(std::string_view text, Handler& handler, int maxDepth) {
-  if (text.empty() || !Quick<Quiet>(text, Quiet{}, maxDepth).document()) return false;
-  Quick<Telling>(text, Telling{handler}, maxDepth).document();
-  return true;
-}
-
 }  // namespace
 
-bool readQuickly(Source& source, Handler& handler, int maxDepth) {
-  return readQuicklyWhole(source.holdWhole(), handler, maxDepth);
-}
-
-namespace {
-
-/// The library's events from the first one the handler has not heard yet.
-class Skipping : public Handler {
- public:
-  Skipping(Handler& h, std::size_t heard) : handler_(h), left_(heard) {}
-  void value(Node&& n) override {
-    if (!skipped()) handler_.value(std::move(n));
-  }
-  void open(Kind kind, long line) override {
-    if (!skipped()) handler_.open(kind, line);
-  }
-  void key(std::string&& k, long line) override {
-    if (!skipped()) handler_.key(std::move(k), line);
-  }
-  void close() override {
-    if (!skipped()) handler_.close();
-  }
-
- private:
-  bool skipped() {
-    if (left_ == 0) return false;
-    --left_;
-    return true;
-  }
-  Handler& handler_;
-  std::size_t left_;
-};
-
-/// The quick reader's two passes at once; whether it took the document, and the events it told.
-bool quicklyOnTwoThreads(std::string_view text, Handler& handler, int maxDepth, std::ptrdiff_t step,
-                         std::size_t& told) {
-  Lead lead(text.data(), step);
-  std::thread first;
-  try {
-    first = std::thread([&lead, text, maxDepth] {
-      bool took = false;
-      try {
-        took = Quick<Leading>(text, Leading{{}, lead}, maxDepth).document();
-      } catch (...) {  // out of memory: the second pass stops where the first did
-      }
-      lead.finish(took, text.data() + text.size());
-    });
-  } catch (const std::system_error&) {  // no thread to be had: one pass after the other
-    return readQuicklyWhole(text, handler, maxDepth);
-  }
-  // However the second pass ends, the first is stopped and waited for before this returns.
-  struct Join {
-    Lead& lead;
-    std::thread& thread;
-    ~Join() {
-      lead.stop();
-      thread.join();
-    }
-  } join{lead, first};
-  return Quick<Following>(text, Following{handler, lead, told, text.data()}, maxDepth).document();
-}
-
-}  // namespace
-
-void readOnTwoThreads(Source& source, Handler& handler, int maxDepth, std::ptrdiff_t step) {
+bool readQuickly(Source& source, Handler& handler, int maxDepth, std::size_t& told) {
+  told = 0;
   const std::string_view text = source.holdWhole();
-  std::size_t told = 0;
-  if (!text.empty() && quicklyOnTwoThreads(text, handler, maxDepth, step, told)) return;
-  Skipping rest(handler, told);
-  readByLibrary(source, rest, maxDepth);
+  return !text.empty() && Quick<Telling>(text, Telling{handler, told}, maxDepth).document();
 }
 
 }  // namespace deskside::json

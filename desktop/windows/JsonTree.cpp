@@ -211,9 +211,43 @@ void readByLibrary(Source& source, Handler& handler, int maxDepth) {
   nlohmann::json::sax_parse(Cursor(&source, false), Cursor(&source, true), &driver);
 }
 
+namespace {
+
+/// The library's events from the first one the handler has not heard yet.
+class Skipping : public Handler {
+ public:
+  Skipping(Handler& h, std::size_t heard) : handler_(h), left_(heard) {}
+  void value(Node&& n) override {
+    if (!skipped()) handler_.value(std::move(n));
+  }
+  void open(Node::Kind kind, long line) override {
+    if (!skipped()) handler_.open(kind, line);
+  }
+  void key(std::string&& k, long line) override {
+    if (!skipped()) handler_.key(std::move(k), line);
+  }
+  void close() override {
+    if (!skipped()) handler_.close();
+  }
+
+ private:
+  bool skipped() {
+    if (left_ == 0) return false;
+    --left_;
+    return true;
+  }
+  Handler& handler_;
+  std::size_t left_;
+};
+
+}  // namespace
+
 void read(Source& source, Handler& handler, int maxDepth) {
-  if (source.holdWhole().size() >= kTwoThreadsFrom) return readOnTwoThreads(source, handler, maxDepth);
-  if (!readQuickly(source, handler, maxDepth)) readByLibrary(source, handler, maxDepth);
+  std::size_t told = 0;
+  if (readQuickly(source, handler, maxDepth, told)) return;
+  if (told == 0) return readByLibrary(source, handler, maxDepth);
+  Skipping rest(handler, told);
+  readByLibrary(source, rest, maxDepth);
 }
 
 // ---------------------------------------------------------------- the tree

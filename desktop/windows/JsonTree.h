@@ -5,8 +5,8 @@
 // so the text is fed through an iterator that notes the line of each character the parser
 // reads, and each event takes the line of the last character read before it that is not a
 // blank. That costs a call per character, so a document is first offered to a quick reader of
-// the whole text (JsonQuick.cpp), which takes the common ones and gives the same events on the
-// same lines; the library reads the rest, and words every refusal. A reader that does not need
+// the whole text (JsonQuick.cpp), which reads the common ones and gives the same events on the
+// same lines; where it stops short, the library reads on, and words every refusal. A reader that does not need
 // the whole document at once takes the events as they come (a Handler); one that does builds a
 // Node tree of it (parse).
 #pragma once
@@ -79,9 +79,7 @@ class Source {
  private:
   friend class Cursor;
   friend class Driver;
-  friend void read(Source&, Handler&, int);
-  friend bool readQuickly(Source&, Handler&, int);
-  friend void readOnTwoThreads(Source&, Handler&, int, std::ptrdiff_t);
+  friend bool readQuickly(Source&, Handler&, int, std::size_t&);
   /// The whole text, the rest of a file read into memory first; empty when reading has begun
   /// already. A file's read error or early end is noted as it would be had it been read in
   /// pieces, and the characters already read stay the parser's to read.
@@ -152,27 +150,17 @@ class NodeBuilder : public Handler {
 
 /// Reads one JSON document from source, telling handler each event. Nesting deeper than
 /// maxDepth arrays and objects is refused before the handler hears of it, so a hostile file
-/// cannot exhaust memory or the stack. Throws SyntaxError. A text of kTwoThreadsFrom bytes or
-/// more is read on two threads (readOnTwoThreads); the handler hears every event on this one.
+/// cannot exhaust memory or the stack. Throws SyntaxError.
 void read(Source& source, Handler& handler, int maxDepth);
 
 /// The two ways read goes, apart, so that they can be held to agreeing: the library's parser,
 /// character by character, which reads every document and words every refusal; and a quick
-/// reader of the whole text at once, which takes a document only when it is sure the library
-/// would read it the same way, and then tells the handler the same events on the same lines.
-/// readQuickly returns false, having told the handler nothing, for a document it leaves to
-/// readByLibrary.
+/// reader of the whole text at once, which tells the handler the same events on the same lines
+/// for as long as it is sure the library would read the text the same way. readQuickly returns
+/// whether it read the whole document; when it did not, it has told the handler the first told
+/// events the library tells, and readByLibrary, reading from the start, is to tell the rest.
 void readByLibrary(Source& source, Handler& handler, int maxDepth);
-bool readQuickly(Source& source, Handler& handler, int maxDepth);
-/// read as it goes for a big text: the quick reader's first pass on a thread of its own, ahead
-/// of the second on this one, which tells the handler only what the first has taken; when the
-/// first refuses, the library reads on from the first event the handler has not heard. The
-/// first pass makes its progress known every step bytes. One pass after the other when no
-/// thread can be started.
-void readOnTwoThreads(Source& source, Handler& handler, int maxDepth, std::ptrdiff_t step = 64 * 1024);
-/// The size of text from which read goes on two threads: below it, starting a thread costs
-/// more than the first pass it takes off this one.
-inline constexpr std::size_t kTwoThreadsFrom = 256 * 1024;
+bool readQuickly(Source& source, Handler& handler, int maxDepth, std::size_t& told);
 
 /// Reads a whole JSON text into a tree. Throws SyntaxError.
 Node parse(const std::string& text, int maxDepth);

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "desktop/windows/FormFile.h"
-#include "desktop/windows/JsonTree.h"
 #include "frame/HostError.h"
 #include "tests/support/DesktopFixture.h"
 
@@ -331,10 +330,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, FormFileRefuses, ::testing::ValuesIn(badFiles())
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A file is read in pieces: a line far into a big file is counted across them all, for a
-// value the schema refuses and for text that is not JSON alike. A file big enough to be read
-// on two threads is refused the same: a refusal of the quick reader's first pass far into it
-// (text that is no JSON, a number only the library reads) comes after the objects before it
-// were made as it went, and the library, reading on, names the same line.
+// value the schema refuses and for text that is not JSON alike. Where the quick reader stops
+// short far into it (text that is no JSON, a number only the library reads), the objects
+// before were made as it went, and the library, reading on, names the line.
 TEST_F(FormFileTest, NamesTheLineFarIntoABigFile) {
   const std::pair<std::string, std::string> cases[] = {
       {"{\"class\": \"Box\", \"properties\": {\"Position\": \"(1,x)\"}}", "refuses \"(1,x)\""},
@@ -361,7 +359,6 @@ TEST_F(FormFileTest, NamesTheLineFarIntoABigFile) {
       EXPECT_TRUE(desk.windowNames().empty());
     }
   }
-  ASSERT_GT(fs::file_size(file("big.form.json")), json::kTwoThreadsFrom);
 }
 
 // The loader reads one object after another at the same depth in the same room: each starts

@@ -22,8 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using jsonagree::Outcome;
 using jsonagree::Record;
-using json::Node;
-using Kind = json::Node::Kind;
 
 /// Holds both ways to agreeing on text; whether the quick one took it.
 bool agree(const std::string& text, int maxDepth = 200) {
@@ -156,12 +154,11 @@ TEST(JsonRead, WhatEndsARunReadsTheSameWhereverItFallsInABlock) {
   }
 }
 
-// A text big enough to be read on two threads, damaged far into it where the quick reader's
-// first pass refuses: the events told before the refusal, and those the library tells after
-// it, are the library's own, and a number only the library reads lets it read on to the end.
-TEST(JsonRead, ABigTextTheFirstPassRefusesLateReadsAsTheLibraryReadsIt) {
+// A big text damaged far into it, where the quick reader stops short: the events it told
+// before the damage, and those the library tells after them, are the library's own, and a
+// number only the library reads lets it read on to the end.
+TEST(JsonRead, ATextTheQuickReaderLeavesLateReadsAsTheLibraryReadsIt) {
   const std::string text = bigForm(3000, 5);
-  ASSERT_GT(text.size(), json::kTwoThreadsFrom);
   const std::size_t late = text.rfind("\"Position\"");
   const struct {
     const char* what;
@@ -187,35 +184,11 @@ TEST(JsonRead, ABigTextTheFirstPassRefusesLateReadsAsTheLibraryReadsIt) {
     });
     EXPECT_EQ(jsonagree::parting(library, read), "");
     EXPECT_EQ(library.error == "none", c.libraryReadsIt) << library.error;
-    EXPECT_GT(library.events.size(), 50000u) << "the damage is far into the text";
-  }
-}
-
-// A handler that stops the reading (the form-file reader refusing a value) stops it on two
-// threads as on one: what it throws reaches the caller, wherever it comes.
-TEST(JsonRead, WhatTheHandlerThrowsOnTwoThreadsReachesTheCaller) {
-  struct Stops : Record {
-    std::size_t after = 0;
-    void heard() {
-      if (events.size() == after) throw std::runtime_error("stopped");
-    }
-    void value(Node&& n) override { Record::value(std::move(n)), heard(); }
-    void open(Kind kind, long line) override { Record::open(kind, line), heard(); }
-    void key(std::string&& k, long line) override { Record::key(std::move(k), line), heard(); }
-    void close() override { Record::close(), heard(); }
-  };
-  const std::string text = bigForm(3000, 9);
-  Record all;
-  json::Source whole(text);
-  json::readByLibrary(whole, all, 200);
-  for (const std::size_t after : {std::size_t(1), all.events.size() / 2, all.events.size()}) {
-    SCOPED_TRACE(after);
-    Stops stops;
-    stops.after = after;
-    json::Source s(text);
-    EXPECT_THROW(json::readOnTwoThreads(s, stops, 200, 1024), std::runtime_error);
-    ASSERT_EQ(stops.events.size(), after);
-    EXPECT_TRUE(std::equal(stops.events.begin(), stops.events.end(), all.events.begin()));
+    Record quick;
+    json::Source s(damaged);
+    std::size_t told = 0;
+    EXPECT_FALSE(json::readQuickly(s, quick, 200, told));
+    EXPECT_GT(told, 50000u) << "the quick reader told what came before the damage";
   }
 }
 

@@ -1,7 +1,7 @@
 // The quick JSON reader held against the library's parser over one text: the quick one must
-// either tell the very events the library tells (values, keys, lines) or leave the document to
-// the library having told nothing, and read must end as the library does, refusals worded and
-// placed the same, its passes on two threads as well as one after the other. Shared by the test over the committed files and the fuzz target.
+// tell the very events the library tells (values, keys, lines), all of them or, where it stops
+// short, the first of them, and read must end as the library does, refusals worded and placed
+// the same. Shared by the test over the committed files and the fuzz target.
 #pragma once
 #include <algorithm>
 #include <cstdint>
@@ -92,18 +92,16 @@ inline Agreement compare(const std::string& text, int maxDepth) {
   });
   Agreement a;
   a.parting = parting(library, read);
-  // The two passes on two threads, the first making its progress known after every value, so
-  // that the second catches up with it and may wait at every event.
-  const Outcome both = outcome([&](Record& r) {
-    json::Source s(text);
-    json::readOnTwoThreads(s, r, maxDepth, 1);
-  });
-  if (const std::string p = parting(library, both); !p.empty()) a.parting += "; on two threads: " + p;
   Record quick;
   json::Source s(text);
-  a.took = json::readQuickly(s, quick, maxDepth);
+  std::size_t told = 0;
+  a.took = json::readQuickly(s, quick, maxDepth, told);
   if (a.took && library.error != "none") a.parting += "; the quick reader took what the library refuses";
-  if (!a.took && !quick.events.empty()) a.parting += "; the quick reader told events of a text it left";
+  if (told != quick.events.size()) a.parting += "; the quick reader miscounted the events it told";
+  // Where it stops short, what it told must be what the library tells first.
+  if (quick.events.size() > library.events.size() ||
+      !std::equal(quick.events.begin(), quick.events.end(), library.events.begin()))
+    a.parting += "; the quick reader told events the library does not tell first";
   return a;
 }
 
