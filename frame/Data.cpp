@@ -62,11 +62,6 @@ void TCursor::close() {
   id_ = 0;
 }
 
-void TCursor::scan(const std::function<void()>& body) {
-  check();
-  for (bool more = host().cursorHome(id_); more; more = host().cursorNext(id_)) body();
-}
-
 bool TCursor::home() {
   check();
   return host().cursorHome(id_);
@@ -88,7 +83,9 @@ Value TCursor::field(const std::string& name) const {
 }
 
 std::string TCursor::text(int pos) const { return valueText(field(pos)); }
-std::string TCursor::text(const std::string& name) const {
+std::string TCursor::text(const std::string& name) const { return std::string(textView(name)); }
+
+std::string_view TCursor::textView(std::string_view name) const {
   check();
   return host().cursorText(id_, name);
 }

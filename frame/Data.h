@@ -2,6 +2,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/HostArray.h"
@@ -52,8 +53,12 @@ class TCursor {
   void close();
   bool isAssigned() const { return id_ != 0; }
 
-  /// Visits the records of the range in key order; the body may read fields.
-  void scan(const std::function<void()>& body);
+  /// Visits the records of the range in key order; the body may read fields. A template, so
+  /// that a step of a scan costs the host's step and no call through a std::function.
+  template <class Body>
+  void scan(Body&& body) {
+    for (bool more = home(); more; more = nextRecord()) body();
+  }
   bool home();
   bool nextRecord();
   /// `tc.(n)`, `tc."Name"`, `tc.(name)`. Raises when the field is unknown or no record.
@@ -61,6 +66,10 @@ class TCursor {
   Value field(const std::string& name) const;
   std::string text(int pos) const;
   std::string text(const std::string& name) const;
+  /// The same text without a string made: good until the cursor moves, starts a walk or
+  /// closes, so a scan that only looks at a field, or copies it into a buffer it keeps,
+  /// allocates nothing.
+  std::string_view textView(std::string_view name) const;
   /// Limits the cursor to records whose first key field lies between low and high.
   /// Result-reporting.
   bool setRange(const std::string& low, const std::string& high);

@@ -44,4 +44,9 @@ void raiseHostError(int code, const ErrorText& text) {
   throw HostError(code, text);
 }
 
+void raiseArrayIndex(long i, long size) {
+  raiseHostError(err::peArrayIndex, "Array index " + std::to_string(i) + " is out of bounds (size " +
+                                        std::to_string(size) + ")");
+}
+
 }  // namespace deskside

@@ -16,6 +16,9 @@ namespace deskside {
 /// Pushes the error onto the host's error stack as raiseHostError does, without raising it:
 /// for a failure a caller reports by result, where the error would be trapped and left anyway.
 void pushHostError(int code, const ErrorText& text);
+/// Raises the host's subscript error for index i of an array of size elements. Out of line:
+/// every element an array hands out is checked, and the message is made only on failure.
+[[noreturn]] void raiseArrayIndex(long i, long size);
 
 template <class T>
 class Array {
@@ -50,10 +53,7 @@ class Array {
 
  private:
   void check(long i) const {
-    if (i < 1 || i > size())
-      raiseHostError(err::peArrayIndex,
-                     "Array index " + std::to_string(i) + " is out of bounds (size " +
-                         std::to_string(size()) + ")");
+    if (i < 1 || i > size()) raiseArrayIndex(i, size());
   }
   std::vector<T> items_;
 };

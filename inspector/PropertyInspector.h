@@ -8,6 +8,7 @@
 // them from build().
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "frame/Data.h"
 #include "frame/Form.h"
@@ -232,7 +233,7 @@ PickKind pickKind(const String& name, const String& value);
 String lastComponent(const String& name);
 
 /// Access code of a sheet line from a class table's access letter: "B" "RW", "W" "R", else "?".
-String accessCode(const String& letter);
+String accessCode(std::string_view letter);
 /// The text a failed property read shows, by the host's error code.
 String readErrorText(int code);
 /// One property line: a space, the name padded to RWColumn, the access code, and the value

@@ -23,11 +23,13 @@ namespace {
 constexpr const char* heading50 = "PROPERTIES EXCLUSIVE TO V. 5.0";
 constexpr const char* heading45 = "PROPERTIES EXCLUSIVE TO V. 4.5";
 
-/// Cut in place: a name read off the cursor is trimmed and kept, not copied.
-String trimRight(String s) {
-  const auto end = s.find_last_not_of(' ');
-  s.erase(end == String::npos ? 0 : end + 1);
-  return s;
+/// The record's property name without its trailing blanks, into a buffer the scan keeps:
+/// a sheet reads one at every record, and no string need be made for it.
+void readName(const TCursor& tc, String& into) {
+  const std::string_view s = tc.textView("PropertyName");
+  std::size_t n = s.size();
+  while (n > 0 && s[n - 1] == ' ') --n;
+  into.assign(s.data(), n);
 }
 
 bool isPositionProperty(const String& name) {
@@ -39,7 +41,7 @@ long recordsOf(const TCursor& tc) { return tc.isAssigned() ? tc.nRecords() : 0; 
 
 }  // namespace
 
-String accessCode(const String& letter) {
+String accessCode(std::string_view letter) {
   if (letter == "B") return "RW";
   if (letter == "W") return "R";
   return "?";
@@ -107,10 +109,11 @@ void PropertyInspector::putLine(long n, String text) {
 
 void PropertyInspector::listRecords(TCursor& tc, const UIObject& obj, const char* readField, long& n) {
   if (!tc.isAssigned()) return;
+  String name;
   tc.scan([&] {
     ++n;
-    const String name = trimRight(tc.text("PropertyName"));
-    const String code = accessCode(tc.text(readField));
+    readName(tc, name);
+    const String code = accessCode(tc.textView(readField));
     const String value = propertyValueText(obj, name);
     page_.Property_PAGE_ARRAY[n] = name;
     page_.ReadStatus_PAGE_ARRAY[n] = code;
@@ -169,15 +172,16 @@ void PropertyInspector::refreshRecords(TCursor& tc, const UIObject& obj, const c
   tc.setBatchOn();
   const bool inactive = positionStatus_FORM_STRING == "Inactive";
   const bool learning = learningMode_FORM_STRING == "Active";
+  String name;
   tc.scan([&] {
     ++m;
     try {
-      const String name = trimRight(tc.text("PropertyName"));
+      readName(tc, name);
       const String value = propertyValueText(obj, name);
       if (value == page_.PropertyValue_PAGE_ARRAY[m]) return;
       if (positional && inactive && isPositionProperty(name)) return;
       page_.PropertyValue_PAGE_ARRAY[m] = value;
-      const String code = accessCode(tc.text(readField));
+      const String code = accessCode(tc.textView(readField));
       // In learning mode a rewritten line stands out in capitals until the next build; the
       // padding is counted on the name as stored.
       String line = sheetLine(name, code, value);

@@ -295,8 +295,10 @@ Value DataStore::field(CursorId c, const std::string& name) {
   return raising([&] { return impl_->cursor(c).walk.field(name); });
 }
 
-std::string DataStore::text(CursorId c, const std::string& name) {
-  return raising([&] { return impl_->cursor(c).walk.text(name); });
+std::string_view DataStore::text(CursorId c, std::string_view name) {
+  // A view of the cell itself: returned by value, the lambda would hand back a copy gone
+  // before the caller looks at it.
+  return raising([&]() -> std::string_view { return impl_->cursor(c).walk.text(name); });
 }
 
 void DataStore::setRange(CursorId c, const std::string& low, const std::string& high) {

@@ -63,8 +63,9 @@ class DataStore {
   bool next(CursorId c);
   Value field(CursorId c, int pos);
   Value field(CursorId c, const std::string& name);
-  /// The field's text (every field of a table is text): field's, without a Value made.
-  std::string text(CursorId c, const std::string& name);
+  /// The field's text (every field of a table is text): field's, without a Value or a string
+  /// made. Good until the cursor moves, starts a walk or closes.
+  std::string_view text(CursorId c, std::string_view name);
   void setRange(CursorId c, const std::string& low, const std::string& high);
   bool locate(CursorId c, const std::string& field, const std::string& value);
   long records(CursorId c);

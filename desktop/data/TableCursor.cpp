@@ -74,11 +74,11 @@ Value TableCursor::field(int pos) const {
   return Value{cell(static_cast<std::size_t>(pos - 1))};
 }
 
-std::size_t TableCursor::fieldIndex(const std::string& name) const {
+std::size_t TableCursor::fieldIndex(std::string_view name) const {
   for (const Named& n : named_)
     if (n.index != kNone && n.name == name) return n.index;
-  int i = snap_->fieldIndex(name);
-  if (i < 0) fail(err::peNoField, "No field \"" + name + "\" in table " + label_);
+  int i = snap_->fieldIndex(std::string(name));
+  if (i < 0) fail(err::peNoField, "No field \"" + std::string(name) + "\" in table " + label_);
   Named& kept = named_[nextNamed_++ % std::size(named_)];
   kept.name = name;
   kept.index = static_cast<std::size_t>(i);

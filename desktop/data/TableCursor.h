@@ -28,7 +28,7 @@ class TableCursor {
   Value field(int pos) const;
   Value field(const std::string& name) const;
   /// The field's text, as field gives it, failing the same way.
-  const std::string& text(const std::string& name) const { return cell(fieldIndex(name)); }
+  const std::string& text(std::string_view name) const { return cell(fieldIndex(name)); }
   /// Fails with peInvalidParameter for a table without key.
   void setRange(const std::string& low, const std::string& high);
   /// Goes to the first record of the range whose field equals value; false (not moving) when
@@ -38,7 +38,7 @@ class TableCursor {
 
  private:
   void applyRange();
-  std::size_t fieldIndex(const std::string& name) const;
+  std::size_t fieldIndex(std::string_view name) const;
   const std::string& cell(std::size_t field) const;
 
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
