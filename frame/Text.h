@@ -1,5 +1,7 @@
 // The host's text helpers.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +28,29 @@ void breakApart(const std::string& s, Array<String>& out, const std::string& sep
 std::string substr(const std::string& s, long start, long n = -1);
 /// True when s is empty or only blanks.
 bool isBlank(const std::string& s);
+/// Whether two texts are the same, characters by their codes. The texts a sheet compares at
+/// every line (a field's name, a value like "(300,400)") are a few words long, and up to 32
+/// characters are compared here a word at a time: the library's compare is a call that
+/// costs more than the comparing at these sizes.
+inline bool sameText(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n > 32) return std::memcmp(a.data(), b.data(), n) == 0;
+  const auto word = [](const char* p) {
+    std::uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  if (n >= 8) {
+    // Words from the start, then one that ends at the last character (it may overlap).
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (word(a.data() + i) != word(b.data() + i)) return false;
+    return word(a.data() + n - 8) == word(b.data() + n - 8);
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 std::string upper(const std::string& s);
 /// The text as it may go to a terminal: control characters and bytes that are no part of
 /// well-formed UTF-8 written as \xNN, everything else as it is.

@@ -178,7 +178,7 @@ void PropertyInspector::refreshRecords(TCursor& tc, const UIObject& obj, const c
     try {
       readName(tc, name);
       const String value = propertyValueText(obj, name);
-      if (value == page_.PropertyValue_PAGE_ARRAY[m]) return;
+      if (sameText(value, page_.PropertyValue_PAGE_ARRAY[m])) return;
       if (positional && inactive && isPositionProperty(name)) return;
       page_.PropertyValue_PAGE_ARRAY[m] = value;
       const String code = accessCode(tc.textView(readField));

@@ -4,6 +4,7 @@
 
 #include "desktop/data/DataFailure.h"
 #include "frame/HostError.h"
+#include "frame/Text.h"
 
 namespace deskside::data {
 
@@ -76,7 +77,7 @@ Value TableCursor::field(int pos) const {
 
 std::size_t TableCursor::fieldIndex(std::string_view name) const {
   for (const Named& n : named_)
-    if (n.index != kNone && n.name == name) return n.index;
+    if (n.index != kNone && sameText(n.name, name)) return n.index;
   int i = snap_->fieldIndex(std::string(name));
   if (i < 0) fail(err::peNoField, "No field \"" + std::string(name) + "\" in table " + label_);
   Named& kept = named_[nextNamed_++ % std::size(named_)];

@@ -50,5 +50,24 @@ TEST(Text, SearchCountsFromOneCaseCounting) {
   EXPECT_EQ(search("Table : X", "Table : :"), 0);
 }
 
+// Compared a word at a time up to 32 characters: a difference at any place of any length,
+// the first and last words overlapping or not, must show, and a prefix must not pass.
+TEST(Text, SameTextFindsADifferenceAtEveryPlaceOfEveryLength) {
+  for (std::size_t n = 0; n <= 40; ++n) {
+    const std::string a(n, 'a');
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(sameText(a, std::string(n, 'a')));
+    EXPECT_FALSE(sameText(a, a + "a"));
+    EXPECT_FALSE(sameText(a + "a", a));
+    for (std::size_t p = 0; p < n; ++p) {
+      std::string b = a;
+      b[p] = 'b';
+      EXPECT_FALSE(sameText(a, b)) << "differing at " << p;
+      b[p] = char(0x80 | 'a');  // only the top bit apart
+      EXPECT_FALSE(sameText(b, a)) << "differing at " << p;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace deskside
