@@ -236,6 +236,8 @@ class Desktop : public Host {
   std::string getPropertyAsString(WinId w, ObjId o, const std::string& name) override;
   void setProperty(WinId w, ObjId o, const std::string& name, const std::string& text) override;
   void setPropertyValue(WinId w, ObjId o, const std::string& name, const Value& v) override;
+  void setListSelection(WinId w, ObjId o, long i) override;
+  void setListValue(WinId w, ObjId o, std::string&& text) override;
   std::optional<std::string> getPropertyAsStringReported(WinId w, ObjId o, const std::string& name) override;
   bool setPropertyReported(WinId w, ObjId o, const std::string& name, const std::string& text) override;
   bool setPropertyValueReported(WinId w, ObjId o, const std::string& name, const Value& v) override;

@@ -144,10 +144,16 @@ void UIObject::setCount(long n) const { set("list.count", Value{std::int64_t{n}}
 long UIObject::selection() const {
   return static_cast<long>(std::get<std::int64_t>(getProperty("list.selection")));
 }
-void UIObject::setSelection(long i) const { set("list.selection", Value{std::int64_t{i}}); }
+void UIObject::setSelection(long i) const {
+  check();
+  host().setListSelection(win_, obj_, i);
+}
 std::string UIObject::value() const { return getPropertyAsString("Value"); }
 void UIObject::setValue(const std::string& v) const { set("Value", Value{v}); }
-void UIObject::setValue(std::string&& v) const { set("Value", Value{std::move(v)}); }
+void UIObject::setValue(std::string&& v) const {
+  check();
+  host().setListValue(win_, obj_, std::move(v));
+}
 
 bool UIObject::isAlive() const { return obj_ != 0 && host().objectAlive(win_, obj_); }
 

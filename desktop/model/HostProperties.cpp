@@ -63,6 +63,24 @@ void Desktop::setPropertyValue(WinId w, ObjId o, const std::string& name, const 
   if (auto f = props_.write(win, obj, name, PropertyInput(v))) throw pushFault(std::move(*f));
 }
 
+void Desktop::setListSelection(WinId w, ObjId o, long i) {
+  Window& win = needWindow(w);
+  Object& obj = needObject(win, o);
+  if (props_.selectQuickly(win, obj, i)) return;
+  static const std::string name = "list.selection";
+  const Value v{std::int64_t{i}};
+  if (auto f = props_.write(win, obj, name, PropertyInput(v))) throw pushFault(std::move(*f));
+}
+
+void Desktop::setListValue(WinId w, ObjId o, std::string&& text) {
+  Window& win = needWindow(w);
+  Object& obj = needObject(win, o);
+  if (props_.lineQuickly(win, obj, std::move(text))) return;
+  static const std::string name = "Value";
+  const Value v{std::move(text)};
+  if (auto f = props_.write(win, obj, name, PropertyInput(v))) throw pushFault(std::move(*f));
+}
+
 void Desktop::setProperty(WinId w, ObjId o, const std::string& name, const std::string& text) {
   Window& win = needWindow(w);
   if (auto f = props_.write(win, needObject(win, o), name, PropertyInput(text))) throw pushFault(std::move(*f));

@@ -23,35 +23,49 @@ bool spelt(std::string_view name, const char* as) {
 
 }  // namespace
 
-bool Properties::writeListQuickly(Window& w, Object& o, std::string_view name, const Value& v) {
+bool Properties::selectQuickly(Window& w, Object& o, std::int64_t n) {
   // A refusal names any spelling of a name: on an object with one, the general write decides.
   if (!refused_.empty() && refused_.count({w.id, o.id})) return false;
+  Object* l = listOf(w, o);
+  if (!l || n < 0 || n > std::int64_t(l->items.size()) + 1) return false;
+  ++writes_;
+  w.shown.mark(o.id);
+  l->selection = long(n);
+  updated(w);
+  return true;
+}
+
+template <class Text>
+bool Properties::lineQuickly(Window& w, Object& o, Text&& text) {
+  static const PropId value = knownProperty("Value");
+  if (!refused_.empty() && refused_.count({w.id, o.id})) return false;
+  const long lines = long(o.items.size());
+  if (o.cls != "List" || o.selection < 1 || o.selection > lines + 1) return false;
+  if (writable(o, o.classDef ? o.classDef->find(value) : nullptr, "Value")) return false;
+  // Value of a List is written as its row writes list.value: two writes, each marked and
+  // each drawn.
+  writes_ += 2;
+  w.shown.mark(o.id);
+  w.shown.mark(o.id);
+  if (o.selection == lines + 1) o.items.push_back(std::forward<Text>(text));
+  else o.items[std::size_t(o.selection - 1)] = std::forward<Text>(text);
+  updated(w);
+  updated(w);
+  return true;
+}
+
+bool Properties::lineQuickly(Window& w, Object& o, std::string&& text) {
+  return lineQuickly<std::string>(w, o, std::move(text));
+}
+
+bool Properties::writeListQuickly(Window& w, Object& o, std::string_view name, const Value& v) {
   if (spelt(name, "list.selection")) {
     const auto* n = std::get_if<std::int64_t>(&v);
-    Object* l = n ? listOf(w, o) : nullptr;
-    if (!l || *n < 0 || *n > std::int64_t(l->items.size()) + 1) return false;
-    ++writes_;
-    w.shown.mark(o.id);
-    l->selection = long(*n);
-    updated(w);
-    return true;
+    return n && selectQuickly(w, o, *n);
   }
-  if (spelt(name, "Value") && o.cls == "List") {
-    static const PropId value = knownProperty("Value");
+  if (spelt(name, "Value")) {
     const auto* text = std::get_if<std::string>(&v);
-    const long lines = long(o.items.size());
-    if (!text || o.selection < 1 || o.selection > lines + 1) return false;
-    if (writable(o, o.classDef ? o.classDef->find(value) : nullptr, "Value")) return false;
-    // Value of a List is written as its row writes list.value: two writes, each marked and
-    // each drawn.
-    writes_ += 2;
-    w.shown.mark(o.id);
-    w.shown.mark(o.id);
-    if (o.selection == lines + 1) o.items.push_back(*text);
-    else o.items[std::size_t(o.selection - 1)] = *text;
-    updated(w);
-    updated(w);
-    return true;
+    return text && lineQuickly<const std::string&>(w, o, *text);
   }
   return false;
 }
