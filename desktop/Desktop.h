@@ -237,7 +237,7 @@ class Desktop : public Host {
   void setProperty(WinId w, ObjId o, const std::string& name, const std::string& text) override;
   void setPropertyValue(WinId w, ObjId o, const std::string& name, const Value& v) override;
   void setListSelection(WinId w, ObjId o, long i) override;
-  void setListValue(WinId w, ObjId o, std::string&& text) override;
+  void setListValue(WinId w, ObjId o, std::string_view text) override;
   std::optional<std::string> getPropertyAsStringReported(WinId w, ObjId o, const std::string& name) override;
   bool setPropertyReported(WinId w, ObjId o, const std::string& name, const std::string& text) override;
   bool setPropertyValueReported(WinId w, ObjId o, const std::string& name, const Value& v) override;

@@ -88,9 +88,9 @@ class Host {
   virtual void setPropertyValue(WinId w, ObjId o, const std::string& name, const Value& v) = 0;
   /// setPropertyValue of a list's "list.selection" and of its current line's "Value", with
   /// the same effects and faults: a list filled a line at a time makes no name and no Value
-  /// for each line, and the line's text is handed over.
+  /// for each line, and a line written over takes the text into the buffer it has.
   virtual void setListSelection(WinId w, ObjId o, long i) = 0;
-  virtual void setListValue(WinId w, ObjId o, std::string&& text) = 0;
+  virtual void setListValue(WinId w, ObjId o, std::string_view text) = 0;
   // The same three reporting by result: a failure pushes its entry onto the error stack and
   // gives nullopt or false, with nothing thrown. (A handle whose window or object has gone
   // still raises.)

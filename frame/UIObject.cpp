@@ -149,10 +149,9 @@ void UIObject::setSelection(long i) const {
   host().setListSelection(win_, obj_, i);
 }
 std::string UIObject::value() const { return getPropertyAsString("Value"); }
-void UIObject::setValue(const std::string& v) const { set("Value", Value{v}); }
-void UIObject::setValue(std::string&& v) const {
+void UIObject::setValue(const std::string& v) const {
   check();
-  host().setListValue(win_, obj_, std::move(v));
+  host().setListValue(win_, obj_, v);
 }
 
 bool UIObject::isAlive() const { return obj_ != 0 && host().objectAlive(win_, obj_); }

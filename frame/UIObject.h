@@ -72,9 +72,8 @@ class UIObject {
   /// Raises when the list cannot take the index (beyond count + 1, or below 0).
   void setSelection(long i) const;
   std::string value() const;
+  /// A List's line written over takes the text into the buffer it has.
   void setValue(const std::string& v) const;
-  /// The same, handing the text over: a list filled a line at a time copies no line twice.
-  void setValue(std::string&& v) const;
 
   bool isAlive() const;
   WinId window() const { return win_; }

@@ -185,7 +185,7 @@ class PropertyInspector : public InspectorFrame {
   void unknownClass(const String& cls);
   void listRecords(TCursor& tc, const UIObject& obj, const char* readField, long& n);
   void refreshRecords(TCursor& tc, const UIObject& obj, const char* readField, bool positional, long& m);
-  void putLine(long n, String text);
+  void putLine(long n, const String& text);
   /// Starts the page timer again after a handler that stopped it, while timerActive holds.
   void restartTimer() const;
   /// The "Warning" box of a refused write.
@@ -239,5 +239,7 @@ String readErrorText(int code);
 /// One property line: a space, the name padded to RWColumn, the access code, and the value
 /// from column 28.
 String sheetLine(const String& name, const String& code, const String& value);
+/// The same into a buffer the caller keeps.
+void sheetLine(const String& name, const String& code, const String& value, String& into);
 
 }  // namespace deskside::inspector

@@ -57,20 +57,25 @@ String readErrorText(int code) {
   }
 }
 
-String sheetLine(const String& name, const String& code, const String& value) {
+void sheetLine(const String& name, const String& code, const String& value, String& into) {
   const auto end = name.find_last_not_of(' ');
   const std::string_view bare(name.data(), end == String::npos ? 0 : end + 1);
   const long len = static_cast<long>(bare.size());
   // A name longer than the column still keeps one space before its access code.
   const long pad = len < RWColumn ? RWColumn - len : len == RWColumn ? 0 : 1;
-  // Made as one string of blanks of the right size with the three texts copied in: the
-  // sheet makes one line per property at every build.
+  // Blanks of the right size with the three texts copied in, in a buffer the build keeps:
+  // the sheet makes one line per property at every build.
   const std::size_t gap = code.size() == 1 ? 3 : 2;
-  String line(1 + bare.size() + std::size_t(pad) + code.size() + gap + value.size(), ' ');
-  char* at = line.data() + 1;
+  into.assign(1 + bare.size() + std::size_t(pad) + code.size() + gap + value.size(), ' ');
+  char* at = into.data() + 1;
   at = std::copy(bare.begin(), bare.end(), at) + pad;
   at = std::copy(code.begin(), code.end(), at) + gap;
   std::copy(value.begin(), value.end(), at);
+}
+
+String sheetLine(const String& name, const String& code, const String& value) {
+  String line;
+  sheetLine(name, code, value, line);
   return line;
 }
 
@@ -99,26 +104,28 @@ bool PropertyInspector::lineHasProperty(long n) const {
   return n >= 1 && n <= names.size() && !names[n].empty();
 }
 
-void PropertyInspector::putLine(long n, String text) {
+void PropertyInspector::putLine(long n, const String& text) {
   // Touching the line's slot raises the host's subscript error past the last line the
   // arrays hold, before the list gets a line they do not describe.
   (void)page_.Property_PAGE_ARRAY[n];
   propertiesList_.setSelection(n);
-  propertiesList_.setValue(std::move(text));
+  propertiesList_.setValue(text);
 }
 
 void PropertyInspector::listRecords(TCursor& tc, const UIObject& obj, const char* readField, long& n) {
   if (!tc.isAssigned()) return;
-  String name;
+  String name, line;
   tc.scan([&] {
     ++n;
     readName(tc, name);
-    const String code = accessCode(tc.textView(readField));
-    const String value = propertyValueText(obj, name);
+    String code = accessCode(tc.textView(readField));
+    String value = propertyValueText(obj, name);
+    // The line is made first, so that the code and the value can be handed to their arrays.
+    sheetLine(name, code, value, line);
     page_.Property_PAGE_ARRAY[n] = name;
-    page_.ReadStatus_PAGE_ARRAY[n] = code;
-    page_.PropertyValue_PAGE_ARRAY[n] = value;
-    putLine(n, sheetLine(name, code, value));
+    page_.ReadStatus_PAGE_ARRAY[n] = std::move(code);
+    page_.PropertyValue_PAGE_ARRAY[n] = std::move(value);
+    putLine(n, line);
   });
 }
 

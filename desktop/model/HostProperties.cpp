@@ -72,12 +72,12 @@ void Desktop::setListSelection(WinId w, ObjId o, long i) {
   if (auto f = props_.write(win, obj, name, PropertyInput(v))) throw pushFault(std::move(*f));
 }
 
-void Desktop::setListValue(WinId w, ObjId o, std::string&& text) {
+void Desktop::setListValue(WinId w, ObjId o, std::string_view text) {
   Window& win = needWindow(w);
   Object& obj = needObject(win, o);
-  if (props_.lineQuickly(win, obj, std::move(text))) return;
+  if (props_.lineQuickly(win, obj, text)) return;
   static const std::string name = "Value";
-  const Value v{std::move(text)};
+  const Value v{std::string(text)};
   if (auto f = props_.write(win, obj, name, PropertyInput(v))) throw pushFault(std::move(*f));
 }
 

@@ -35,8 +35,7 @@ bool Properties::selectQuickly(Window& w, Object& o, std::int64_t n) {
   return true;
 }
 
-template <class Text>
-bool Properties::lineQuickly(Window& w, Object& o, Text&& text) {
+bool Properties::lineQuickly(Window& w, Object& o, std::string_view text) {
   static const PropId value = knownProperty("Value");
   if (!refused_.empty() && refused_.count({w.id, o.id})) return false;
   const long lines = long(o.items.size());
@@ -47,15 +46,13 @@ bool Properties::lineQuickly(Window& w, Object& o, Text&& text) {
   writes_ += 2;
   w.shown.mark(o.id);
   w.shown.mark(o.id);
-  if (o.selection == lines + 1) o.items.push_back(std::forward<Text>(text));
-  else o.items[std::size_t(o.selection - 1)] = std::forward<Text>(text);
+  // A line written over keeps its buffer: a sheet built again over the last one allocates
+  // no line.
+  if (o.selection == lines + 1) o.items.emplace_back(text);
+  else o.items[std::size_t(o.selection - 1)].assign(text);
   updated(w);
   updated(w);
   return true;
-}
-
-bool Properties::lineQuickly(Window& w, Object& o, std::string&& text) {
-  return lineQuickly<std::string>(w, o, std::move(text));
 }
 
 bool Properties::writeListQuickly(Window& w, Object& o, std::string_view name, const Value& v) {
@@ -65,7 +62,7 @@ bool Properties::writeListQuickly(Window& w, Object& o, std::string_view name, c
   }
   if (spelt(name, "Value")) {
     const auto* text = std::get_if<std::string>(&v);
-    return text && lineQuickly<const std::string&>(w, o, *text);
+    return text && lineQuickly(w, o, *text);
   }
   return false;
 }

@@ -86,10 +86,9 @@ class Properties {
   /// would set it, when it is the plain case write would take without a fault; false, with
   /// nothing done, for every other write, which write is then to make (ListWrites.cpp).
   bool writeListQuickly(Window& w, Object& o, std::string_view name, const Value& v);
-  /// The two of them one by one: the selection, and the current line, whose text is taken
-  /// over when it is written and left as it was when not.
+  /// The two of them one by one: the selection, and the current line.
   bool selectQuickly(Window& w, Object& o, std::int64_t n);
-  bool lineQuickly(Window& w, Object& o, std::string&& text);
+  bool lineQuickly(Window& w, Object& o, std::string_view text);
   /// Puts the value on the object as it is, without the host's checks or conversions: every
   /// change of a stored value, checked or not, is made here. The name is one the host knows.
   void put(Window& w, Object& o, PropId id, Value v);
@@ -142,8 +141,6 @@ class Properties {
   std::optional<PropertyFault> readable(const Window& w, const Object& o, const PropDef* def,
                                         const std::string& name) const;
   std::optional<PropertyFault> writable(const Object& o, const PropDef* def, const std::string& name) const;
-  template <class Text>
-  bool lineQuickly(Window& w, Object& o, Text&& text);
   /// write, the change told to the observer, without laying a table frame's columns out.
   std::optional<PropertyFault> writeTold(Window& w, Object& o, const Slot& s, PropId id, const std::string& name,
                                          const PropertyInput& in);
