@@ -43,9 +43,7 @@ TCursor::~TCursor() {
   }
 }
 
-void TCursor::check() const {
-  if (id_ == 0) raiseHostError(err::peNoTable, "The cursor holds no open table");
-}
+void TCursor::noTable() { raiseHostError(err::peNoTable, "The cursor holds no open table"); }
 
 bool TCursor::open(const std::string& table) {
   close();

@@ -83,7 +83,11 @@ class TCursor {
   void setBatchOff();
 
  private:
-  void check() const;
+  /// Inline, the error made out of line: a scan checks at every step and field.
+  void check() const {
+    if (id_ == 0) noTable();
+  }
+  [[noreturn]] static void noTable();
   CursorId id_ = 0;
 };
 

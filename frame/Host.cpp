@@ -7,18 +7,13 @@
 
 namespace deskside {
 
-namespace {
-Host* current = nullptr;
-}
-
-Host& host() {
-  assert(current && "no host is running");
-  return *current;
-}
+namespace detail {
+Host* runningHost = nullptr;
+}  // namespace detail
 
 Host* setHost(Host* h) {
-  Host* old = current;
-  current = h;
+  Host* old = detail::runningHost;
+  detail::runningHost = h;
   return old;
 }
 
@@ -36,7 +31,7 @@ class MadeText : public ErrorText::Source {
 ErrorText::ErrorText(std::string text) : source_(std::make_shared<MadeText>(std::move(text))) {}
 
 void pushHostError(int code, const ErrorText& text) {
-  if (current) current->pushError(code, text);
+  if (detail::runningHost) detail::runningHost->pushError(code, text);
 }
 
 void raiseHostError(int code, const ErrorText& text) {

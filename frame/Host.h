@@ -8,6 +8,7 @@
 // HostError. The handle types turn that into a false result for the operations the host
 // reports by result, and let it through for the raising ones.
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -160,8 +161,17 @@ class Host {
   virtual std::string configSetting(const std::string& key) = 0;
 };
 
-/// The host the tools run in. One thread, one host at a time.
-Host& host();
+namespace detail {
+/// setHost's; read through host().
+extern Host* runningHost;
+}  // namespace detail
+
+/// The host the tools run in. One thread, one host at a time. Inline: every host call of
+/// every handle asks for it.
+inline Host& host() {
+  assert(detail::runningHost && "no host is running");
+  return *detail::runningHost;
+}
 /// Makes h the running host; returns the one it replaces.
 Host* setHost(Host* h);
 

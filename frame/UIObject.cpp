@@ -8,9 +8,7 @@
 
 namespace deskside {
 
-void UIObject::check() const {
-  if (obj_ == 0) raiseHostError(err::peUnassigned, "The object variable is not assigned");
-}
+void UIObject::unassigned() { raiseHostError(err::peUnassigned, "The object variable is not assigned"); }
 
 bool UIObject::attach(const Form& f) {
   return reportedWarning([&] {

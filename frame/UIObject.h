@@ -81,7 +81,11 @@ class UIObject {
   bool operator==(const UIObject&) const = default;
 
  private:
-  void check() const;
+  /// Inline, the error made out of line: every host call of a handle checks.
+  void check() const {
+    if (obj_ == 0) unassigned();
+  }
+  [[noreturn]] static void unassigned();
   WinId win_ = 0;
   ObjId obj_ = 0;
 };
