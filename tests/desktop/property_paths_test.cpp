@@ -165,7 +165,7 @@ TEST_F(DesktopTest, AValueWriteIsTheWriteOfItsText) {
 // A list filled a line at a time is written by value (`list.selection = n`, `Value = text`):
 // each such write has exactly the effects of the same write by text, on a list of a tool's
 // window (which counts its display updates) and on a field holding a list, whether it is
-// taken or refused.
+// taken or refused; and so has the handle's own call for it.
 TEST_F(DesktopTest, AListWriteByValueIsTheWriteOfItsText) {
   struct Case {
     const char* obj;  ///< the list, or the field holding it
@@ -230,6 +230,14 @@ TEST_F(DesktopTest, AListWriteByValueIsTheWriteOfItsText) {
       const Outcome byText = outcome(title + " by text", [&](const UIObject& o) { o.setProperty(c.prop, valueText(c.v)); });
       EXPECT_EQ(byValue.result, byText.result);
       EXPECT_EQ(byValue, byText);
+      // A handle's own list calls (setSelection, setValue) take host calls of their own: the
+      // same effects again, taken or refused.
+      const auto* i = std::get_if<std::int64_t>(&c.v);
+      if (i && std::string_view(c.prop) == "list.selection")
+        EXPECT_EQ(outcome(title + " by the handle", [&](const UIObject& o) { o.setSelection(long(*i)); }), byText);
+      const auto* s = std::get_if<std::string>(&c.v);
+      if (s && std::string_view(c.prop) == "Value")
+        EXPECT_EQ(outcome(title + " by the handle", [&](const UIObject& o) { o.setValue(*s); }), byText);
     }
   }
 }
