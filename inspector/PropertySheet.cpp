@@ -39,6 +39,14 @@ bool isPositionProperty(const String& name) {
 /// A range that cannot be set (its table failed to open) lists nothing.
 long recordsOf(const TCursor& tc) { return tc.isAssigned() ? tc.nRecords() : 0; }
 
+/// Restricts a class table to one class as the table is now. The refreshes since the last
+/// build held the cursor to what it had read (batch mode); a build lets go of that first, so
+/// that a class table changed meanwhile by another program is seen at the next build.
+bool rangeAsItIsNow(TCursor& tc, const String& cls) {
+  if (tc.isAssigned()) tc.setBatchOff();
+  return tc.setRange(cls, cls);
+}
+
 }  // namespace
 
 String accessCode(std::string_view letter) {
@@ -138,7 +146,7 @@ void PropertyInspector::loadProperties3_PROC(long si, bool /*clearList*/, bool g
     const UIObject obj = page_.uiObjects_PAGE_ARRAY[si];
     const String K = obj.className();
     long n = 0;
-    if (!page_.tcClassProperties_PAGE_TCURSOR.setRange(K, K)) errorShow();
+    if (!rangeAsItIsNow(page_.tcClassProperties_PAGE_TCURSOR, K)) errorShow();
     page_.Property_PAGE_ARRAY.setSize(sheetLines);
     page_.ReadStatus_PAGE_ARRAY.setSize(sheetLines);
     page_.PropertyValue_PAGE_ARRAY.setSize(sheetLines);
@@ -155,7 +163,7 @@ void PropertyInspector::loadProperties3_PROC(long si, bool /*clearList*/, bool g
     for (const auto& part : exclusive) {
       putLine(++n, " ");
       putLine(++n, part.heading);
-      if (!part.tc.setRange(K, K)) errorShow();
+      if (!rangeAsItIsNow(part.tc, K)) errorShow();
       if (recordsOf(part.tc) == 0) putLine(++n, " None");
       else listRecords(part.tc, obj, part.readField, n);
     }

@@ -148,6 +148,22 @@ TEST_F(SheetTest, BoxAfterFieldGetsANewSheet) {
                    " Rounded               RW  Invalid Property for Object!"}));
 }
 
+// The refreshes hold the class tables to what they read; a class table that another program
+// changed meanwhile is seen at the next build, for any class.
+TEST_F(SheetTest, BuildSeesAClassTableChangedSinceTheRefreshes) {
+  orders();
+  openInspector();
+  inspect({"#Field3"});
+  tick(2);
+  DataStore other;
+  other.setAlias("PROP", dir.path() / "prop");
+  other.appendRecords(":PROP:COMMCLAS.DB", {{"Box", "Added Later", "B", "B", "", ""}});
+  other.appendRecords(":PROP:EXCLUS50.DB", {{"Box", "Added In 50", "B", "", ""}});
+  inspect({"#Box5"});
+  EXPECT_NE(lineOf("Added Later"), 0);
+  EXPECT_NE(lineOf("Added In 50"), 0);
+}
+
 // On a 4.5 host the 4.5 lines are read, and the refresh finds them below " None" and the
 // 4.5 heading, never over the heading.
 TEST(SheetOn45Host, RefreshAddressesTheLinesAfterNone) {
