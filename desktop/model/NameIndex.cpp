@@ -40,8 +40,13 @@ NameIndex::Slot* NameIndex::probe(const Window& w, Table& t, std::size_t hash, S
 }
 
 void NameIndex::insert(const Window& w, const Object& o) {
+  insertChild(w, o);
+  if (namedBuilt_) insertNamed(w, o);
+}
+
+void NameIndex::insertChild(const Window& w, const Object& o) {
   // The first object of a key stays: a later one of the same name among its siblings is
-  // reached by no full name, and the window's order decides between objects of one own name.
+  // reached by no full name.
   const std::size_t ch = childHash(o.parent, o.name);
   if (Slot* s = probe(w, children_, ch, [&](const Object& x) { return x.parent == o.parent && x.name == o.name; });
       s && s->id == 0) {
@@ -50,6 +55,11 @@ void NameIndex::insert(const Window& w, const Object& o) {
   } else {
     sharedChildNames_ = true;
   }
+}
+
+void NameIndex::insertNamed(const Window& w, const Object& o) {
+  // Between objects of one own name the window's order decides, so the first kept is only
+  // the one the index was told of first.
   const std::size_t nh = nameHash(o.name);
   if (Slot* s = probe(w, named_, nh, [&](const Object& x) { return x.name == o.name; })) {
     if (s->id == 0) *s = Slot{o.id, tagOf(nh), 0};
@@ -64,6 +74,7 @@ void NameIndex::grow(const Window& w) {
   std::size_t n = 64;
   while (n < (entries_ + 1) * 4) n *= 2;
   for (Table* t : {&children_, &named_}) {
+    if (t == &named_ && !namedBuilt_) continue;
     Table old = std::move(*t);
     t->assign(n, Slot{});
     // A slot's place follows from its hash, whose upper half the tag is: the lower half is
@@ -89,10 +100,11 @@ void NameIndex::rebuild(const Window& w, const std::vector<ObjId>& order) {
   std::size_t n = 64;
   while (n < order.size() * 2 + 2) n *= 2;
   children_.assign(n, Slot{});
-  named_.assign(n, Slot{});
+  named_.clear();
+  namedBuilt_ = false;
   // In the window's order the first child of a name among its siblings comes first, so
   // insert keeps the one a full name means.
-  for (ObjId id : order) insert(w, w.objects.at(id));
+  for (ObjId id : order) insertChild(w, w.objects.at(id));
   built_ = true;
   counter_ = w.counter;
   objects_ = w.objects.size();
@@ -197,8 +209,15 @@ bool NameIndex::besideStep(const Window& w, ObjId container, std::string_view na
   return false;
 }
 
-NameIndex::Found NameIndex::named(const Window& w, std::string_view name, ObjId& first, bool& several) const {
-  if (named_.empty()) return Found::no;
+NameIndex::Found NameIndex::named(const Window& w, std::string_view name,
+                                  const std::function<std::vector<ObjId>()>& order, ObjId& first, bool& several) {
+  if (!built_) return Found::no;
+  if (!namedBuilt_) {
+    // As large as the table of children: there are no more own names than objects.
+    named_.assign(children_.size(), Slot{});
+    for (ObjId id : order()) insertNamed(w, w.objects.at(id));
+    namedBuilt_ = true;
+  }
   const Slot* s = probe(w, named_, nameHash(name), [&](const Object& x) { return x.name == name; });
   if (!s) return Found::stale;
   if (s->id == 0) return Found::no;

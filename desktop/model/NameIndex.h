@@ -3,7 +3,8 @@
 // objects of each own name.
 //
 // The index is built on first use and kept current as objects are added; deleting or renaming
-// an object drops it, to be built again by the next lookup. Whatever it finds is checked
+// an object drops it, to be built again by the next lookup. The table of own names is built
+// only when an own name is first looked up in it: a tool's passes over full names never need it. Whatever it finds is checked
 // against the objects themselves, so a change made behind its back costs a rebuild, never a
 // wrong answer.
 //
@@ -13,6 +14,7 @@
 // it with one object's name.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,7 +35,7 @@ class NameIndex {
   /// Builds the index from the window's objects in their order, containers before contents.
   void rebuild(const Window& w, const std::vector<ObjId>& order);
   void invalidate() {
-    built_ = false;
+    built_ = namedBuilt_ = false;
     steps_.clear();
   }
   /// An object just added as the last child of its container: the index stays current when it
@@ -49,8 +51,10 @@ class NameIndex {
   /// the child beside the one walked before (or the first or last child, a level down).
   Found walk(const Window& w, ObjId root, std::string_view fullName, ObjId& out) const;
   /// The first object with that own name the index was told of, and whether other objects
-  /// carry it too (then the window's order decides which is meant).
-  Found named(const Window& w, std::string_view name, ObjId& first, bool& several) const;
+  /// carry it too (then the window's order decides which is meant). The table of own names is
+  /// made from order (the window's objects in their order) when first wanted.
+  Found named(const Window& w, std::string_view name, const std::function<std::vector<ObjId>()>& order,
+              ObjId& first, bool& several);
 
  private:
   /// An object's slot: its id (0 for a free slot, as ids start at 1), the upper half of its
@@ -67,6 +71,8 @@ class NameIndex {
   template <class Same>
   static Slot* probe(const Window& w, Table& t, std::size_t hash, Same&& same);
   void insert(const Window& w, const Object& o);
+  void insertChild(const Window& w, const Object& o);
+  void insertNamed(const Window& w, const Object& o);
   void grow(const Window& w);
   /// A step of a walk tried on the children of container at the places a pass in the window's
   /// order (or against it) goes next: after and before near (a position among them), or, with
@@ -75,6 +81,8 @@ class NameIndex {
                   std::size_t& pos) const;
 
   bool built_ = false;
+  /// named_ holds every object the index holds; false until an own name is first looked up.
+  bool namedBuilt_ = false;
   /// Two children of one container share an own name somewhere (or the index met an object
   /// changed behind its back): a child found beside the last step may then not be the first of
   /// its name, so only the tables answer.

@@ -141,10 +141,17 @@ NameIndex::Found indexedObject(Window& w, const std::string& name, const std::fu
       out = cur;
       return Found::yes;
     }
+  } else if (const Object* form = w.find(w.formObj); form && !form->children.empty()) {
+    // The form's first child comes first in the window's order: a page's name, which a
+    // tool's pass over the full names asks for, needs no table of own names.
+    if (const Object* c = w.find(form->children.front()); c && c->name == name) {
+      out = c->id;
+      return Found::yes;
+    }
   }
   ObjId first = 0;
   bool several = false;
-  const Found f = w.names.named(w, name, first, several);
+  const Found f = w.names.named(w, name, order, first, several);
   if (f != Found::yes) return f;
   if (!several) {
     out = first;
