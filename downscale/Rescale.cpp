@@ -5,6 +5,7 @@
 // width is made a small integer here, rounded to the nearest like the host's own setters, so
 // that repeated runs drift as little as they can.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "downscale/Shrinkle.h"
@@ -19,7 +20,7 @@ namespace deskside::downscale {
 namespace {
 
 /// The classes whose geometry a run leaves alone: the form and report objects in their views.
-bool leftAlone(const std::string& cls) {
+bool leftAlone(std::string_view cls) {
   return cls == "Form" || cls == "FormData" || cls == "Report" || cls == "ReportPrint" || cls == "ReportData";
 }
 

@@ -26,11 +26,11 @@ void Properties::assigned(Window& w, Object& o) const {
   if (w.isTool && o.open && effects_.valueAssigned) effects_.valueAssigned(w, o.id);
 }
 
-Fault Properties::readable(const Window& w, const Object& o, const PropDef* def, const std::string& name) const {
-  if (!def || !(def->versions & version_)) return fault(Kind::notAProperty, name, o);
-  if (def->access == Access::WriteOnly) return fault(Kind::writeOnly, name, o);
-  if (def->fault == ReadFault::internal) return fault(Kind::internal, name, o);
-  if (def->fault == ReadFault::noAccessInDesign && w.mode != "run") return fault(Kind::noAccessInDesign, name, o);
+std::optional<Kind> Properties::unreadable(const Window& w, const PropDef* def) const {
+  if (!def || !(def->versions & version_)) return Kind::notAProperty;
+  if (def->access == Access::WriteOnly) return Kind::writeOnly;
+  if (def->fault == ReadFault::internal) return Kind::internal;
+  if (def->fault == ReadFault::noAccessInDesign && w.mode != "run") return Kind::noAccessInDesign;
   return std::nullopt;
 }
 
@@ -42,14 +42,14 @@ Fault Properties::writable(const Object& o, const PropDef* def, const std::strin
 
 PropertyRead Properties::read(Window& w, Object& o, const std::string& name) {
   const auto id = propertyId(name);
-  if (!id) return failed(*fault(Kind::notAProperty, name, o));
+  if (!id) return failed(Kind::notAProperty, name, o.name);
   return read(w, o, *id, name);
 }
 
 PropertyRead Properties::read(Window& w, Object& o, PropId id, const std::string& name) {
   const Slot& s = slot(o, id);
   if (!s.row || !s.row->unlisted)
-    if (Fault f = readable(w, o, s.def, name)) return failed(std::move(*f));
+    if (const auto kind = unreadable(w, s.def)) return failed(*kind, name, o.name);
   if (s.row && s.row->read) return s.row->read(RowCall{*this, w, o, s.def, name});
   // The class has the property (readable found it): the object's own value, else its default.
   const Value* v = o.values.find(id);

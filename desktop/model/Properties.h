@@ -57,9 +57,14 @@ inline PropertyRead found(Value v, const PropDef* stored = nullptr) {
   r.stored = stored;
   return r;
 }
-inline PropertyRead failed(PropertyFault&& f) {
+/// A read that met a fault naming only the property and the object: made in its place, as a
+/// fault made first and moved in would cost every failed try a move of its texts.
+inline PropertyRead failed(PropertyFault::Kind kind, const std::string& property, const std::string& object) {
   PropertyRead r;
-  r.fault = std::move(f);
+  r.fault.emplace();
+  r.fault->kind = kind;
+  r.fault->property = property;
+  r.fault->object = object;
   return r;
 }
 
@@ -138,8 +143,8 @@ class Properties {
   /// The slots of the object's class by id, made on first use.
   const std::vector<Slot>& slotsOf(const Object& o);
 
-  std::optional<PropertyFault> readable(const Window& w, const Object& o, const PropDef* def,
-                                        const std::string& name) const;
+  /// Why no read of the property can succeed on the object; nullopt when one can.
+  std::optional<PropertyFault::Kind> unreadable(const Window& w, const PropDef* def) const;
   std::optional<PropertyFault> writable(const Object& o, const PropDef* def, const std::string& name) const;
   /// write, the change told to the observer, without laying a table frame's columns out.
   std::optional<PropertyFault> writeTold(Window& w, Object& o, const Slot& s, PropId id, const std::string& name,
