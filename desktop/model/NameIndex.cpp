@@ -13,10 +13,7 @@ std::size_t childHash(ObjId container, std::string_view name) {
 }
 std::uint32_t tagOf(std::size_t hash) { return std::uint32_t(hash >> 32); }
 
-const Object* objectOf(const Window& w, ObjId id) {
-  const auto it = w.objects.find(id);
-  return it == w.objects.end() ? nullptr : &it->second;
-}
+const Object* objectOf(const Window& w, ObjId id) { return w.objects.get(id); }
 }  // namespace
 
 bool NameIndex::current(const Window& w) const {

@@ -134,6 +134,15 @@ class ObjectTable {
     return run == npos ? end() : const_iterator{&runs_, run, slot};
   }
   bool contains(ObjId id) const { return locate(id).first != npos; }
+  /// The object of that id, nullptr when there is none: found without making an iterator,
+  /// which would look past empty slots for where it stands.
+  Obj* get(ObjId id) { return const_cast<Obj*>(std::as_const(*this).get(id)); }
+  const Obj* get(ObjId id) const {
+    const std::size_t run = runFor(id);
+    if (run == npos || id >= runs_[run].end()) return nullptr;
+    const Entry* e = runs_[run].slots[std::size_t(id - runs_[run].first)];
+    return e ? &(*e)->second : nullptr;
+  }
   /// The object of that id; throws std::out_of_range when there is none.
   Obj& at(ObjId id) { return const_cast<Obj&>(std::as_const(*this).at(id)); }
   const Obj& at(ObjId id) const {

@@ -84,10 +84,7 @@ struct Window {
   /// What changed in what the window shows since a view last took the marks.
   ShownMarks shown;
 
-  Object* find(ObjId o) {
-    auto it = objects.find(o);
-    return it == objects.end() ? nullptr : &it->second;
-  }
+  Object* find(ObjId o) { return objects.get(o); }
   Object& formObject() { return objects.at(formObj); }
   /// The window's class as the host reports it ("Form", "FormData", "Report", ...).
   std::string windowClass() const;

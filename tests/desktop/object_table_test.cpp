@@ -31,6 +31,11 @@ TEST(ObjectTable, WalksInIdOrderAcrossAJumpOfTheCounter) {
   EXPECT_EQ(ids(t), (std::vector<ObjId>{1, 2, 3, 2000, 900000000, 900000001}));
   EXPECT_EQ(t.at(900000001).name, "next");
   EXPECT_EQ(t.find(500), t.end());
+  EXPECT_EQ(t.get(500), nullptr);
+  EXPECT_EQ(t.get(0), nullptr);
+  EXPECT_EQ(t.get(900000002), nullptr);
+  ASSERT_NE(t.get(900000000), nullptr);
+  EXPECT_EQ(t.get(900000000)->name, "far");
   EXPECT_THROW(t.at(4), std::out_of_range);
   EXPECT_FALSE(t.emplace(2, Obj{"again"}).second);
   EXPECT_EQ(t.at(2).name, "a2");
@@ -82,6 +87,14 @@ TEST(ObjectTable, AgreesWithAnOrderedMapUnderRandomChanges) {
   }
   EXPECT_EQ(ids(t), keys);
   EXPECT_EQ(t.size(), want.size());
+  // Ids erased, never taken, between runs and past the last: get finds what the map holds.
+  for (int probe = 0; probe < 20000; ++probe) {
+    const ObjId id = ObjId(rng() % std::uint64_t(counter + 2));
+    const auto it = want.find(id);
+    const Obj* o = t.get(id);
+    ASSERT_EQ(o != nullptr, it != want.end()) << id;
+    if (o) EXPECT_EQ(o->name, it->second);
+  }
 }
 
 }  // namespace
