@@ -32,13 +32,27 @@ inline std::uint64_t shortWord(const char* p, std::size_t n) {
          std::uint64_t(std::uint8_t(p[n - 1])) << 16;
 }
 
+/// The word with each of its bytes A-Z made a-z, and every other byte as it was: eight bytes
+/// at once, as sameName folds them one by one.
+inline std::uint64_t lowered(std::uint64_t x) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull;
+  // Each byte's low seven bits plus a bias sets the byte's high bit from 'A' on, and from just
+  // past 'Z' on; no sum carries into the next byte.
+  const std::uint64_t low7 = x & (0x7f * ones);
+  const std::uint64_t fromA = low7 + (0x80 - 'A') * ones;
+  const std::uint64_t pastZ = low7 + (0x80 - 'Z' - 1) * ones;
+  const std::uint64_t upper = (fromA ^ pastZ) & ~x & (0x80 * ones);
+  return x | (upper >> 2);
+}
+
 /// The first, second and last eight bytes of a name of up to kLongest bytes (they overlap
-/// where it is shorter; below eight bytes it is its one short word).
+/// where it is shorter; below eight bytes it is its one short word), lowered: two names of
+/// one length are the same but for case exactly when their words are the same.
 inline NameTable::Words wordsOf(std::string_view s) {
   const char* p = s.data();
   const std::size_t n = s.size();
-  if (n < 8) return {shortWord(p, n), 0, 0};
-  return {load8(p), n > 16 ? load8(p + 8) : 0, load8(p + n - 8)};
+  if (n < 8) return {lowered(shortWord(p, n)), 0, 0};
+  return {lowered(load8(p)), n > 16 ? lowered(load8(p + 8)) : 0, lowered(load8(p + n - 8))};
 }
 
 }  // namespace
@@ -59,13 +73,10 @@ NameTable::NameTable(const std::vector<std::string>& names) {
 }
 
 inline std::size_t NameTable::hash(const Words& w, std::size_t size) {
-  // The first and last eight characters, each with its 0x20 bit set: that folds A-Z onto
-  // a-z, and that it also folds a few punctuation marks onto others only costs a rare second
-  // probe, as the names are then compared whatever their case. Names that differ only in
-  // their middle share a probe too; few names are that long.
-  constexpr std::uint64_t caseBits = 0x2020202020202020ull;
-  std::uint64_t h = ((w.head | caseBits) ^ 0x9e3779b97f4a7c15ull) * 0xff51afd7ed558ccdull;
-  h = (h ^ (h >> 32) ^ (w.tail | caseBits) ^ size) * 0xc4ceb9fe1a85ec53ull;
+  // The first and last eight characters, lowered. Names that differ only in their middle
+  // share a probe; few names are that long.
+  std::uint64_t h = (w.head ^ 0x9e3779b97f4a7c15ull) * 0xff51afd7ed558ccdull;
+  h = (h ^ (h >> 32) ^ w.tail ^ size) * 0xc4ceb9fe1a85ec53ull;
   return std::size_t(h ^ (h >> 29));
 }
 
@@ -76,9 +87,9 @@ std::optional<PropId> NameTable::find(std::string_view name) const {
   for (std::size_t i = hash(w, name.size()) & mask;; i = (i + 1) & mask) {
     const Slot& s = slots_[i];
     if (s.id < 0) return std::nullopt;
-    // Most callers spell a name as the dictionary does: its words match the slot's as they
-    // stand, and the name itself is read only for another spelling.
-    if (s.size == name.size() && (s.words == w || sameName(names_[std::size_t(s.id)], name))) return PropId(s.id);
+    // The words cover every byte of the name, lowered: whatever the caller's spelling, the
+    // name itself is not read again.
+    if (s.size == name.size() && s.words == w) return PropId(s.id);
   }
 }
 

@@ -25,8 +25,8 @@ class NameTable {
   const std::string& name(PropId id) const { return names_[id]; }
   std::size_t size() const { return names_.size(); }
 
-  /// A name's bytes in three words: two names of one length are the same bytes exactly when
-  /// their words are.
+  /// A name's bytes in three words, A-Z made a-z: two names of one length are the same but
+  /// for case exactly when their words are.
   struct Words {
     std::uint64_t head = 0, mid = 0, tail = 0;
     bool operator==(const Words&) const = default;

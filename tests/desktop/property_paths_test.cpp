@@ -369,6 +369,12 @@ TEST(PropertyNames, EveryNameIsFoundInAnyCaseAndNoNeighbourOfIt) {
       std::string near = name;
       near[at] = near[at] == '#' ? '$' : '#';
       EXPECT_FALSE(propertyId(near)) << near;
+      // The 0x20 bit makes a letter's other case, and of any other byte another byte ('.'
+      // and '\x0e', '_' and DEL): only the letter is the same name.
+      std::string flipped = name;
+      flipped[at] = char(flipped[at] ^ 0x20);
+      if (std::isalpha(static_cast<unsigned char>(name[at]))) EXPECT_EQ(propertyId(flipped), id) << flipped;
+      else EXPECT_FALSE(propertyId(flipped)) << flipped;
     }
     EXPECT_FALSE(propertyId(name.substr(0, name.size() - 1) + "#" + name.back())) << name;
   }
