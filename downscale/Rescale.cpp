@@ -34,16 +34,24 @@ bool pointOf(const std::string& text, SmallInt& x, SmallInt& y) {
     pushHostError(err::peInvalidParameter, "\"" + text + "\" is not a point");
     return false;
   }
-  const auto px = trySmallInt(substr(text, 2, comma - 2));
+  // The two numbers read where they stand: substr(text, 2, comma - 2) and
+  // substr(text, comma + 1, close - comma - 1), without copying either out.
+  const std::string_view all(text);
+  const auto px = trySmallInt(all.substr(1, std::size_t(comma - 2)));
   if (!px) return false;
-  const auto py = trySmallInt(substr(text, comma + 1, close - comma - 1));
+  const auto py = trySmallInt(all.substr(std::size_t(comma), std::size_t(close - comma - 1)));
   if (!py) return false;
   x = *px;
   y = *py;
   return true;
 }
 
-std::string pointText(const std::string& x, const std::string& y) { return "(" + x + "," + y + ")"; }
+std::string pointText(const std::string& x, const std::string& y) {
+  // Made in one piece: the run writes two points for every object.
+  std::string p;
+  p.reserve(x.size() + y.size() + 3);
+  return p.append(1, '(').append(x).append(1, ',').append(y).append(1, ')');
+}
 
 /// A small-integer property times the factor, written back as the product.
 void scale(const UIObject& ui, const char* property, double factor) {

@@ -9,9 +9,9 @@
 
 namespace deskside {
 
-long search(const std::string& s, const std::string& needle) {
+long search(std::string_view s, std::string_view needle) {
   auto p = s.find(needle);
-  return p == std::string::npos ? 0 : static_cast<long>(p) + 1;
+  return p == std::string_view::npos ? 0 : static_cast<long>(p) + 1;
 }
 
 namespace {
@@ -203,22 +203,22 @@ bool toNumber(std::string_view s, double& out) {
 }
 
 namespace {
-std::optional<SmallInt> smallIntOf(const std::string& s) {
+std::optional<SmallInt> smallIntOf(std::string_view s) {
   double d;
   if (!toNumber(s, d) || d < -32768.0 || d > 32767.0) return std::nullopt;
   return static_cast<SmallInt>(std::lround(d));
 }
 
-std::string notSmallInt(const std::string& s) { return "\"" + s + "\" is not a small integer"; }
+std::string notSmallInt(std::string_view s) { return "\"" + std::string(s) + "\" is not a small integer"; }
 }  // namespace
 
-SmallInt toSmallInt(const std::string& s) {
+SmallInt toSmallInt(std::string_view s) {
   const auto v = smallIntOf(s);
   if (!v) raiseHostError(err::peInvalidParameter, notSmallInt(s));
   return *v;
 }
 
-std::optional<SmallInt> trySmallInt(const std::string& s) {
+std::optional<SmallInt> trySmallInt(std::string_view s) {
   const auto v = smallIntOf(s);
   if (!v) pushHostError(err::peInvalidParameter, notSmallInt(s));
   return v;

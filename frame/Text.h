@@ -12,7 +12,7 @@ namespace deskside {
 
 /// Position (from 1) of the first occurrence of needle in s, 0 when absent. Case counts:
 /// characters are compared by their codes, so "query :" does not occur in "Query : Orders".
-long search(const std::string& s, const std::string& needle);
+long search(std::string_view s, std::string_view needle);
 /// Pattern match over the whole text. The pattern language:
 ///   `..`  any run of characters, possibly empty;
 ///   `.`   any one character (a `.` not followed by another `.`);
@@ -58,10 +58,10 @@ std::string printable(std::string_view s);
 /// Text to a number the host's way; nullopt when it is no number.
 bool toNumber(std::string_view s, double& out);
 /// Text of a whole number, in 16-bit signed range; raises peInvalidParameter otherwise.
-SmallInt toSmallInt(const std::string& s);
+SmallInt toSmallInt(std::string_view s);
 /// toSmallInt by result: nullopt when s is no small integer, the same error pushed onto the
 /// error stack but not raised (a position past the range is common on a big form, and a raise
 /// costs thousands of times the conversion).
-std::optional<SmallInt> trySmallInt(const std::string& s);
+std::optional<SmallInt> trySmallInt(std::string_view s);
 
 }  // namespace deskside
