@@ -28,8 +28,9 @@ bool leftAlone(std::string_view cls) {
 /// its error pushed onto the stack as a raise would leave it: the caller would trap it and go
 /// on, and a form whose objects lie past the small-integer range has many of them.
 bool pointOf(const std::string& text, SmallInt& x, SmallInt& y) {
-  const long comma = search(text, ",");
-  const long close = search(text, ")");
+  // As search(text, ",") and search(text, ")") count them: from 1, 0 for none.
+  const long comma = long(text.find(',') + 1);
+  const long close = long(text.find(')') + 1);
   if (comma < 3 || close <= comma) {
     pushHostError(err::peInvalidParameter, "\"" + text + "\" is not a point");
     return false;

@@ -21,8 +21,9 @@ bool shortFraction(double d, std::string& out) {
   constexpr std::uint64_t kTen = 100000000;
   const double a = std::fabs(d);
   if (!(a >= 1e-4 && a < 1e9)) return false;
-  const double scaled = std::ldexp(a, kPlaces);  // exact: a power of two
-  if (scaled != std::floor(scaled)) return false;
+  const double scaled = a * double(1 << kPlaces);  // exact: a power of two
+  // Below 2^38, so the conversion to an integer and back is exact for a whole number.
+  if (scaled != double(static_cast<std::uint64_t>(scaled))) return false;
   const std::uint64_t digits = static_cast<std::uint64_t>(scaled) * kFive;  // below 2^63
   const std::uint64_t whole = digits / kTen;
   std::uint64_t fraction = digits % kTen;
@@ -53,7 +54,8 @@ bool shortFraction(double d, std::string& out) {
 
 std::string numberText(double d) {
   if (std::isnan(d)) return "NaN";
-  if (d == std::floor(d) && std::fabs(d) < 1e15) {
+  // Within 1e15 a double converts to a 64-bit integer and back exactly when it is whole.
+  if (std::fabs(d) < 1e15 && d == double(static_cast<long long>(d))) {
     return std::to_string(static_cast<long long>(d));
   }
   if (std::string s; shortFraction(d, s)) return s;

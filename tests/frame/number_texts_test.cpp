@@ -66,7 +66,9 @@ TEST(NumberTexts, ANumberIsWrittenAsPrintfsFifteenDigitsWriteIt) {
   for (const double factor : {0.78125, 0.625, 0.8, 0.5, 0.9999, 1e-6})
     for (int n = -32768; n <= 32767; n += 7) numbers.push_back(n * factor);
   for (const double edge : {1e-4, 1.0 / 256, 1.0 / 512, 999999999.5, 999999999.99609375, 123456789.123046875,
-                            1234567.00390625, 1e9 - 1.0 / 256, 1e9 + 0.5, 0.5e-4, 7.0 / 1024})
+                            1234567.00390625, 1e9 - 1.0 / 256, 1e9 + 0.5, 0.5e-4, 7.0 / 1024,
+                            // whole numbers about where they stop being written digit by digit
+                            1e15 - 1, 1e15, 1e15 + 2, 4503599627370496.0})
     numbers.insert(numbers.end(), {edge, -edge});
   for (const double d : numbers) ASSERT_EQ(numberText(d), printed(d)) << d;
 }
