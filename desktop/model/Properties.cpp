@@ -34,9 +34,14 @@ std::optional<Kind> Properties::unreadable(const Window& w, const PropDef* def) 
   return std::nullopt;
 }
 
+std::optional<Kind> Properties::unwritable(const PropDef* def) const {
+  if (!def || !(def->versions & version_)) return Kind::notAProperty;
+  if (def->access == Access::ReadOnly) return Kind::readOnly;
+  return std::nullopt;
+}
+
 Fault Properties::writable(const Object& o, const PropDef* def, const std::string& name) const {
-  if (!def || !(def->versions & version_)) return fault(Kind::notAProperty, name, o);
-  if (def->access == Access::ReadOnly) return fault(Kind::readOnly, name, o);
+  if (const auto kind = unwritable(def)) return fault(*kind, name, o);
   return std::nullopt;
 }
 
@@ -95,7 +100,8 @@ Fault Properties::writeTold(Window& w, Object& o, const Slot& s, PropId id, cons
 Fault Properties::writeUntold(Window& w, Object& o, const Slot& s, const std::string& name, const PropertyInput& in) {
   if (refused(w, o, name)) return fault(Kind::refused, name, o);
   if (!s.row || !s.row->unlisted) {
-    if (Fault f = writable(o, s.def, name)) return f;
+    // The fault is made only for a write that fails: most writes pass.
+    if (const auto kind = unwritable(s.def)) return fault(*kind, name, o);
     // The window is drawn again whether or not the value is taken.
     updated(w);
   }

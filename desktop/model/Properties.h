@@ -146,6 +146,8 @@ class Properties {
   /// Why no read of the property can succeed on the object; nullopt when one can.
   std::optional<PropertyFault::Kind> unreadable(const Window& w, const PropDef* def) const;
   std::optional<PropertyFault> writable(const Object& o, const PropDef* def, const std::string& name) const;
+  /// Why no write of the property can succeed on the object; nullopt when one can.
+  std::optional<PropertyFault::Kind> unwritable(const PropDef* def) const;
   /// write, the change told to the observer, without laying a table frame's columns out.
   std::optional<PropertyFault> writeTold(Window& w, Object& o, const Slot& s, PropId id, const std::string& name,
                                          const PropertyInput& in);
