@@ -74,6 +74,10 @@ TEST_F(ObjectNamesTest, ARepeatedNameMeansTheFirstInTheWindowsOrder) {
   EXPECT_EQ(reach("#Page2.a.x"), "#Page2.a.x");
   Window& w = desk.window("F");
   EXPECT_EQ(desk.objectByName(w.id, "#Page2.a.x"), 6) << "the first of the two siblings";
+  // The page comes before everything on it: its name means the page, whoever else carries it.
+  add("Field", "#Page2", "b");
+  EXPECT_EQ(reach("#Page2"), "#Page2");
+  EXPECT_EQ(reach("#Page2.b.#Page2"), "#Page2.b.#Page2");
 }
 
 TEST_F(ObjectNamesTest, RenamedAndDeletedObjectsAreReachedByWhatTheyAreNow) {
@@ -181,6 +185,13 @@ TEST_F(ObjectNamesTest, ANameChangedBehindTheIndexsBackIsStillReachedRightly) {
   EXPECT_EQ(reach("box"), "none");
   EXPECT_EQ(reach("#Page2.frame.field"), "#Page2.frame.field");
   EXPECT_EQ(reach("frame"), "#Page2.frame");
+  // The page too, though nothing asked for an own name in the table since.
+  Window& w = desk.window("F");
+  w.objects.at(w.objects.at(w.formObj).children.front()).name = "sheet";
+  EXPECT_EQ(reach("#Page2"), "none");
+  EXPECT_EQ(reach("sheet"), "sheet");
+  EXPECT_EQ(reach("sheet.frame.field"), "sheet.frame.field");
+  EXPECT_EQ(reach("field"), "sheet.frame.field");
 }
 
 }  // namespace
