@@ -50,8 +50,8 @@ bool WindowHistory::record(Edit e) {
 void WindowHistory::seal() {
   if (open_.edits.empty()) return;
   open_.id = nextId_++;
-  // No shrink_to_fit: a deque keeps no more than a block of room beyond its edits, and
-  // shrinking one means moving every edit into a new deque, a whole run's worth at once.
+  // Nothing is shrunk: the room past the edits is at most one block's, and shrinking would
+  // move every edit, a whole run's worth at once.
   bytes_ += open_.bytes;
   undo_.push_back(std::move(open_));
   open_ = {};

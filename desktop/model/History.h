@@ -11,8 +11,8 @@
 // go, but never the newest one.
 #pragma once
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -61,11 +61,44 @@ using Edit = std::variant<PropertyEdit, ObjectsEdit, DataModelEdit>;
 /// A copy of the object and everything inside it, and where it stands.
 std::shared_ptr<const Subtree> subtreeOf(Window& w, Object& top);
 
+/// A step's edits in blocks rather than one array, so that a step of a million edits grows
+/// without moving the edits it holds already. The blocks grow with the step, from a few edits
+/// to kMost: a gesture's one edit takes little room, and a whole run's take one allocation for
+/// hundreds of edits rather than for every few.
+class Edits {
+ public:
+  static constexpr std::size_t kMost = 512;
+  bool empty() const { return size_ == 0; }
+  std::size_t size() const { return size_; }
+  void push_back(Edit&& e) {
+    if (blocks_.empty() || blocks_.back().size() == blocks_.back().capacity()) {
+      blocks_.emplace_back();
+      blocks_.back().reserve(std::min(kMost, std::max<std::size_t>(4, size_)));
+    }
+    blocks_.back().push_back(std::move(e));
+    ++size_;
+  }
+  /// Calls visit with each edit, in the order they were made.
+  template <class F>
+  void forEach(F&& visit) const {
+    for (const std::vector<Edit>& b : blocks_)
+      for (const Edit& e : b) visit(e);
+  }
+  /// Calls visit with each edit, the newest first.
+  template <class F>
+  void forEachNewestFirst(F&& visit) const {
+    for (auto b = blocks_.rbegin(); b != blocks_.rend(); ++b)
+      for (auto e = b->rbegin(); e != b->rend(); ++e) visit(*e);
+  }
+
+ private:
+  std::vector<std::vector<Edit>> blocks_;
+  std::size_t size_ = 0;
+};
+
 struct Step {
   std::uint64_t id = 0;
-  /// In blocks rather than one array: a step of a million edits grows without moving the
-  /// edits it holds already.
-  std::deque<Edit> edits;
+  Edits edits;
   std::size_t bytes = 0;
 };
 

@@ -52,7 +52,7 @@ bool WindowHistory::undo(Window& w, Properties& props) {
   if (undo_.empty()) return false;
   Step s = std::move(undo_.back());
   undo_.pop_back();
-  for (auto it = s.edits.rbegin(); it != s.edits.rend(); ++it) apply(w, props, *it, false);
+  s.edits.forEachNewestFirst([&](const Edit& e) { apply(w, props, e, false); });
   props.updated(w);
   redo_.push_back(std::move(s));
   return true;
@@ -63,7 +63,7 @@ bool WindowHistory::redo(Window& w, Properties& props) {
   if (redo_.empty()) return false;
   Step s = std::move(redo_.back());
   redo_.pop_back();
-  for (const Edit& e : s.edits) apply(w, props, e, true);
+  s.edits.forEach([&](const Edit& e) { apply(w, props, e, true); });
   props.updated(w);
   undo_.push_back(std::move(s));
   return true;

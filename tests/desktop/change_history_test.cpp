@@ -114,6 +114,27 @@ TEST_F(DesktopTest, UndoPutsBackEachKindOfChangeAndRedoMakesItAgain) {
   EXPECT_FALSE(desk.redo("Orders"));
 }
 
+// A gesture of many writes (a run over a large form makes a million) is undone newest first
+// and done again oldest first, across every block its edits take.
+TEST_F(DesktopTest, AStepOfManyEditsIsUndoneNewestFirstAndRedoneOldestFirst) {
+  desk.openDocument("form", "Orders");
+  desk.addObject("Orders", "Field", "#Field3", "", {});
+  desk.endGesture();
+  const std::string start = propOf("#Field3", "Position");
+  const std::size_t edits = desk.window("Orders").history.edits();
+  for (int i = 1; i <= 3000; ++i) desk.setProp("Orders", "#Field3", "Position", "(" + std::to_string(i) + ",7)");
+  desk.addObject("Orders", "Box", "", "", {});
+  desk.setProp("Orders", "#Field3", "Position", "(1,1)");
+  desk.endGesture();
+  EXPECT_EQ(desk.window("Orders").history.edits(), edits + 3002);
+  ASSERT_TRUE(desk.undo("Orders"));
+  EXPECT_EQ(propOf("#Field3", "Position"), start);
+  EXPECT_EQ(desk.window("Orders").objects.size(), 3u) << "the box taken away";
+  ASSERT_TRUE(desk.redo("Orders"));
+  EXPECT_EQ(propOf("#Field3", "Position"), "(1,1)");
+  EXPECT_EQ(desk.window("Orders").objects.size(), 4u);
+}
+
 // An object taken away by undo keeps its number: the next object takes a new one, so nothing
 // that refers to the old object by number meets the new one; a new change after an undo
 // leaves nothing to redo.
