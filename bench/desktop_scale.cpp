@@ -25,9 +25,11 @@
 //
 // Loading and saving each stand beside a floor measured in the same run: a load against the
 // same file read by the same JSON parser with nothing made of it ("vs_parse"), a save against
-// writing the same bytes, made already, the same atomic way ("vs_write"). Since both go one
-// object at a time (no tree of the document, no copy of its text), a load costs about twice
-// its parse and a save two to three times its write, from 1,000 to 100,000 objects.
+// writing the same bytes, made already, the same atomic way ("vs_write"). Both go one object at
+// a time (no tree of the document, no copy of its text). A load costs about five times its
+// parse: the parse alone is one pass of the quick reader, and what a load adds is making the
+// objects and checking and storing their values. A save of a big form is written across cores,
+// and costs one and a half to one and three quarters of its write, from 1,000 to 100,000 objects.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
