@@ -634,7 +634,8 @@ void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
     try {
       desk_.setProperty(*w_, o, *prop, isFormat ? format : p->name, m.value.text);
     } catch (const HostError& e) {
-      desk_.errorClear();
+      // The refusal's own entry is taken off; whatever was on the stack before stays.
+      desk_.errorPop();
       fail(m.value.line, "the host refuses " + inQuotes(m.value.text) + " for " + m.key + ": " + e.text());
     }
   }

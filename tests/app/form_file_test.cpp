@@ -226,10 +226,13 @@ std::string withObjects(const std::string& objects) {
          objects + "\n]}]}}\n";
 }
 
+// A refused file leaves the host's error stack as it found it: an entry made before the load
+// is still there, and nothing of the load is.
 TEST_P(FormFileRefuses, NamesTheLineAndOpensNothing) {
   const BadFile& c = GetParam();
   fs::path f = dir.path() / "bad.form.json";
   writeAll(f, c.text);
+  desk.pushError(err::peInvalidParameter, "made before the load");
   try {
     loadFormFile(desk, f);
     FAIL() << "loaded";
@@ -239,6 +242,9 @@ TEST_P(FormFileRefuses, NamesTheLineAndOpensNothing) {
     EXPECT_EQ(std::string(e.what()).rfind(f.string() + ":", 0), 0u) << e.what();
   }
   EXPECT_TRUE(desk.windowNames().empty());
+  EXPECT_EQ(desk.errorCode(), err::peInvalidParameter);
+  EXPECT_TRUE(desk.errorPop());
+  EXPECT_FALSE(desk.errorPop());
 }
 
 const BadFile kBadFiles[] = {
