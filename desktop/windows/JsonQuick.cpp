@@ -23,10 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <system_error>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "desktop/windows/ByteBlocks.h"
 #include "desktop/windows/JsonTree.h"
 
 namespace deskside::json {
@@ -59,31 +56,22 @@ struct Telling {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A block of bytes at a time: where in it the first byte of interest is, kBlock when none is.
-// With SSE2 (every x86-64) a block is sixteen bytes compared at once.
+// Where in a block the first byte of interest is (kBlock when none is); only called where
+// blocks are.
 #if defined(__SSE2__)
-constexpr std::ptrdiff_t kBlock = 16;
-
-__m128i block(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-std::ptrdiff_t first(__m128i marks) {
-  return std::countr_zero(unsigned(_mm_movemask_epi8(marks)) | (1u << kBlock));
-}
-__m128i bytesOf(__m128i x, char c) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(c)); }
-
-std::ptrdiff_t firstNotSpace(const char* p) {
-  return std::countr_zero(~unsigned(_mm_movemask_epi8(bytesOf(block(p), ' '))));
+std::size_t firstNotSpace(const char* p) {
+  return std::size_t(std::countr_zero(~unsigned(_mm_movemask_epi8(blocks::bytesOf(blocks::load(p), ' ')))));
 }
 /// In a text, a plain run ends at a quote, a backslash, a control character or the start of
 /// a longer UTF-8 sequence: the last two are the bytes below 0x20 taken as signed.
-std::ptrdiff_t firstNotPlain(const char* p) {
-  const __m128i x = block(p);
+std::size_t firstNotPlain(const char* p) {
+  using namespace blocks;
+  const __m128i x = load(p);
   return first(_mm_or_si128(_mm_or_si128(bytesOf(x, '"'), bytesOf(x, '\\')), _mm_cmplt_epi8(x, _mm_set1_epi8(0x20))));
 }
 #else
-// Elsewhere byte by byte.
-constexpr std::ptrdiff_t kBlock = 0;
-std::ptrdiff_t firstNotSpace(const char*) { return 0; }
-std::ptrdiff_t firstNotPlain(const char*) { return 0; }
+std::size_t firstNotSpace(const char*) { return 0; }
+std::size_t firstNotPlain(const char*) { return 0; }
 #endif
 
 template <class Out>
@@ -133,14 +121,7 @@ class Quick {
 
   /// A run of spaces: an indentation, mostly.
   void spaces() {
-    if constexpr (kBlock > 0) {
-      for (; end_ - p_ >= kBlock; p_ += kBlock) {
-        if (const std::ptrdiff_t i = firstNotSpace(p_); i < kBlock) {
-          p_ += i;
-          return;
-        }
-      }
-    }
+    p_ = blocks::skip(p_, end_, firstNotSpace);
     while (p_ != end_ && *p_ == ' ') ++p_;
   }
 
@@ -286,14 +267,7 @@ class Quick {
 
   /// Up to the next byte of a text that is not plain.
   void plainRun() {
-    if constexpr (kBlock > 0) {
-      for (; end_ - p_ >= kBlock; p_ += kBlock) {
-        if (const std::ptrdiff_t i = firstNotPlain(p_); i < kBlock) {
-          p_ += i;
-          return;
-        }
-      }
-    }
+    p_ = blocks::skip(p_, end_, firstNotPlain);
     for (; p_ != end_; ++p_) {
       const auto c = static_cast<unsigned char>(*p_);
       if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) return;

@@ -2,9 +2,8 @@
 
 #include <bit>
 #include <charconv>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+
+#include "desktop/windows/ByteBlocks.h"
 
 namespace deskside::json {
 
@@ -16,18 +15,15 @@ constexpr std::size_t kPiece = 64 * 1024;
 // where SSE2 is (every x86-64), for the first byte that is not ASCII, or the first that must
 // be escaped; each gives 16 when the block holds none.
 #if defined(__SSE2__)
-constexpr std::size_t kBlock = 16;
-__m128i block(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
-std::size_t first(__m128i marks) { return std::size_t(std::countr_zero(unsigned(_mm_movemask_epi8(marks)) | (1u << kBlock))); }
-std::size_t firstNotAscii(const char* p) { return first(block(p)); }
+std::size_t firstNotAscii(const char* p) { return blocks::first(blocks::load(p)); }
 /// A quote, a backslash or a control character (a byte at most 0x1f, unsigned).
 std::size_t firstToEscape(const char* p) {
-  const __m128i x = block(p);
+  using namespace blocks;
+  const __m128i x = load(p);
   const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x1f)), x);
-  return first(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('"')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\\'))), control));
+  return first(_mm_or_si128(_mm_or_si128(bytesOf(x, '"'), bytesOf(x, '\\')), control));
 }
 #else
-constexpr std::size_t kBlock = 0;
 std::size_t firstNotAscii(const char*) { return 0; }
 std::size_t firstToEscape(const char*) { return 0; }
 #endif
@@ -35,12 +31,8 @@ std::size_t firstToEscape(const char*) { return 0; }
 /// The length of the run of bytes from s[i] that find leaves alone, block by block.
 template <class Find>
 std::size_t plain(std::string_view s, std::size_t i, Find&& find) {
-  const std::size_t from = i;
-  if constexpr (kBlock > 0) {
-    for (; s.size() - i >= kBlock; i += kBlock)
-      if (const std::size_t at = find(s.data() + i); at < kBlock) return i + at - from;
-  }
-  return i - from;
+  const char* from = s.data() + i;
+  return std::size_t(blocks::skip(from, s.data() + s.size(), find) - from);
 }
 
 /// The length of the UTF-8 sequence at s[i], or 0 when none starts there (Unicode's table of
