@@ -162,7 +162,7 @@ class BindRun {
 
   void save(const fs::path& target) {
     try {
-      saveFormFile(desk_, form_, target, o_.force);
+      saveFormFileLastTime(desk_, form_, target, o_.force);
     } catch (const FormFileError& e) {
       throw Failure("its result cannot be saved: " + saveFailure(e));
     }

@@ -24,7 +24,7 @@ int runConvert(const std::filesystem::path& in, const std::filesystem::path& out
   try {
     Desktop desk{DesktopOptions{}};
     const WinId id = loadFormFile(desk, in);
-    saveFormFile(desk, id, out, force);
+    saveFormFileLastTime(desk, id, out, force);
     return 0;
   } catch (const FormFileError& e) {
     err << "deskside convert: " << saveFailure(e) << "\n";

@@ -234,7 +234,7 @@ class FileRun {
     if (desk_.window(id_).objects.size() >= std::size_t(o_.progressObjects))
       err_ << file.string() << ": writing " << target.string() << "\n" << std::flush;
     try {
-      saveFormFile(desk_, id_, target, o_.force);
+      saveFormFileLastTime(desk_, id_, target, o_.force);
     } catch (const FormFileError& e) {
       throw FileFailure("its result cannot be saved: " + saveFailure(e));
     }

@@ -59,6 +59,11 @@ WinId loadFormFile(Desktop& desk, const std::filesystem::path& file,
 /// and another program has written it since, unless force. The form then counts as saved: no
 /// longer modified, and the file written is the one it was read from from now on.
 void saveFormFile(Desktop& desk, WinId window, const std::filesystem::path& file, bool force = false);
+/// saveFormFile for a form that is not saved again (a batch command's last step), written and
+/// refused alike. It keeps no stamp of the file written: taking one reads a file written a
+/// moment ago back whole, which for a large form costs about as much as a fifth of writing it.
+/// A later save of the window finds no file it was read from.
+void saveFormFileLastTime(Desktop& desk, WinId window, const std::filesystem::path& file, bool force = false);
 /// saveFormFile without marking the form saved (a copy written elsewhere).
 void writeFormFile(Desktop& desk, WinId window, const std::filesystem::path& file, bool force = false);
 

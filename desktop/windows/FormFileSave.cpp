@@ -348,6 +348,13 @@ void saveFormFile(Desktop& desk, WinId id, const fs::path& file, bool force) {
   if (written != "-") w.readFrom = stampOf(written);
 }
 
+void saveFormFileLastTime(Desktop& desk, WinId id, const fs::path& file, bool force) {
+  writeChecked(desk, id, file, force);
+  Window& w = desk.window(id);
+  w.history.markSaved();
+  w.readFrom.reset();
+}
+
 void writeFormFile(Desktop& desk, WinId id, const fs::path& file, bool force) {
   Window& w = desk.window(id);
   const bool overItsOwn = w.readFrom && sameFile(*w.readFrom, file);
