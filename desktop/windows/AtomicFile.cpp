@@ -83,7 +83,21 @@ void AtomicFile::write(std::string_view bytes) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) fail(errno);
     bytes.remove_prefix(std::size_t(n));
+    written_ += std::uint64_t(n);
   }
+  startWriteback();
+}
+
+void AtomicFile::startWriteback() {
+#ifdef SYNC_FILE_RANGE_WRITE
+  // The disk starts on what is written while the rest is still being made, so that commit's
+  // sync waits for the last stretch only: on a form of 30 MB the sync alone took as long as
+  // making the text. Only a hint: a failure here is the sync's to report.
+  constexpr std::uint64_t kStretch = std::uint64_t(4) << 20;
+  if (toStdout_ || written_ - handedToDisk_ < kStretch) return;
+  ::sync_file_range(fd_, off64_t(handedToDisk_), off64_t(written_ - handedToDisk_), SYNC_FILE_RANGE_WRITE);
+  handedToDisk_ = written_;
+#endif
 }
 
 void AtomicFile::commit() {

@@ -13,6 +13,7 @@
 // - given the stamp of the file as it was read, a save refuses to write over a file another
 //   program has written since, unless it is forced.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string_view>
@@ -62,6 +63,7 @@ class AtomicFile {
   [[noreturn]] void fail(int code);
   void checkUnchanged() const;
   void dropTemporary();
+  void startWriteback();
 
   std::filesystem::path target_;
   SaveGuard guard_;
@@ -69,6 +71,8 @@ class AtomicFile {
   int fd_ = -1;
   int ticket_ = -1;
   bool toStdout_ = false;
+  std::uint64_t written_ = 0;       ///< bytes written so far
+  std::uint64_t handedToDisk_ = 0;  ///< of those, how many the disk was told to start on
 };
 
 /// A whole text written to target as one AtomicFile: what every command that writes a file it

@@ -54,6 +54,25 @@ TEST(WriteAtomically, WritesANewFileWithTheUsualPermissionsOrReplacesAnOldOneKee
   }
 }
 
+TEST(AtomicFile, ALargeFileWrittenInPiecesIsWholeAndInOrder) {
+  // Past a few of the stretches the disk is told to start on while the rest is written, in
+  // pieces that do not line up with them.
+  testing::TempDir d;
+  const fs::path f = d.path() / "large.txt";
+  std::string expected;
+  {
+    AtomicFile out(f);
+    for (int i = 0; expected.size() < (std::size_t(9) << 20); ++i) {
+      const std::string piece(std::size_t(300000 + 7919 * (i % 13)), char('a' + i % 26));
+      out.write(piece);
+      expected += piece;
+    }
+    out.commit();
+  }
+  EXPECT_TRUE(readAll(f) == expected);
+  EXPECT_TRUE(holdsOnly(d.path(), "large.txt"));
+}
+
 TEST(WriteAtomically, AFailureLeavesWhatWasThereAndNoTemporaryFile) {
   testing::TempDir d;
   // No directory to write into, and a directory standing where the file should go.
