@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
+#include <thread>
 
 #include "desktop/windows/Leftovers.h"
 
@@ -19,6 +20,27 @@ namespace {
 fs::path directoryOf(const fs::path& target) { return target.has_parent_path() ? target.parent_path() : fs::path("."); }
 
 std::string temporaryPrefix(const fs::path& target) { return "." + target.filename().string() + ".deskside-"; }
+
+/// The file a rename is about to replace, held open when it is large, so that the rename does
+/// not wait while the file system frees its blocks; -1 when nothing is worth holding.
+int holdReplaced(const fs::path& target) {
+  constexpr off_t kLarge = off_t(4) << 20;
+  struct stat st;
+  if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < kLarge) return -1;
+  return ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+}
+
+/// Lets go of a replaced file on a thread of its own: freeing the blocks of a file of 30 MB
+/// took the file system as long as the rename and the directory's sync together, and nothing
+/// need wait for it but the end of the program.
+void releaseReplaced(int fd) {
+  if (fd < 0) return;
+  try {
+    std::thread([fd] { ::close(fd); }).detach();
+  } catch (const std::system_error&) {
+    ::close(fd);
+  }
+}
 
 /// Refuses a target that is there and is no regular file, before anything is written.
 void checkRegular(const fs::path& target) {
@@ -120,15 +142,21 @@ void AtomicFile::commit() {
     dropTemporary();
     throw;
   }
-  if (::rename(temp_.c_str(), target_.c_str()) != 0) fail(errno);
+  const int replaced = holdReplaced(target_);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    if (replaced >= 0) ::close(replaced);
+    fail(errno);
+  }
   releaseLeftover(ticket_);
   ticket_ = -1;
-  // The rename itself is on the disk only once the directory is.
+  // The rename itself is on the disk only once the directory is. The file replaced is let go
+  // of after that, so that the directory's sync does not wait for its blocks to be freed.
   const int dfd = ::open(directoryOf(target_).c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);
   }
+  releaseReplaced(replaced);
 }
 
 void writeAtomically(const fs::path& target, std::string_view text, SaveGuard guard) {

@@ -54,11 +54,12 @@ TEST(WriteAtomically, WritesANewFileWithTheUsualPermissionsOrReplacesAnOldOneKee
   }
 }
 
-TEST(AtomicFile, ALargeFileWrittenInPiecesIsWholeAndInOrder) {
+TEST(AtomicFile, ALargeFileWrittenInPiecesOverALargeOneIsWholeAndInOrder) {
   // Past a few of the stretches the disk is told to start on while the rest is written, in
-  // pieces that do not line up with them.
+  // pieces that do not line up with them; the large file it replaces is let go of apart.
   testing::TempDir d;
   const fs::path f = d.path() / "large.txt";
+  std::ofstream(f) << std::string(std::size_t(5) << 20, 'z');
   std::string expected;
   {
     AtomicFile out(f);
