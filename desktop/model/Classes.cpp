@@ -513,7 +513,12 @@ bool StoredValues::set(PropId id, Value&& v) {
     }
   // Room for the few values most objects hold at once: a form being loaded sets three or four
   // on each of its objects, which would otherwise grow the array twice.
-  if (values_.capacity() == 0) values_.reserve(4);
+  // Past that, an object grows by one value at a time up to eight: a rescaling run gives a
+  // label its fifth value, and doubling would make room for eight, which the kernel must
+  // clear, on tens of thousands of labels. Further on the room grows by half, so that an
+  // object given many values is not moved for every one.
+  if (const std::size_t room = values_.capacity(); room == 0) values_.reserve(4);
+  else if (values_.size() == room) values_.reserve(room < 8 ? room + 1 : room + room / 2);
   values_.emplace_back(id, std::move(v));
   return true;
 }
