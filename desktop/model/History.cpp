@@ -11,11 +11,9 @@ namespace {
 using namespace history;
 
 /// What a value holds on the heap beyond its own bytes (a long text's characters).
-std::size_t valueBytes(const std::optional<Value>& v) {
-  std::size_t n = 0;
-  if (v)
-    if (const auto* s = std::get_if<std::string>(&*v); s && s->capacity() > 15) n += s->capacity();
-  return n;
+std::size_t valueBytes(const Value* v) {
+  const auto* s = v ? std::get_if<std::string>(v) : nullptr;
+  return s && s->capacity() > 15 ? s->capacity() : 0;
 }
 
 std::size_t objectBytes(const Object& o) {
@@ -27,7 +25,7 @@ std::size_t objectBytes(const Object& o) {
 /// What an edit costs to keep, about: enough to bound the history, not an exact account.
 std::size_t editBytes(const Edit& e) {
   if (const auto* p = std::get_if<PropertyEdit>(&e))
-    return sizeof(Edit) + valueBytes(p->before) + valueBytes(p->after);
+    return sizeof(Edit) + valueBytes(p->side(false)) + valueBytes(p->side(true));
   if (const auto* o = std::get_if<ObjectsEdit>(&e)) {
     std::size_t n = sizeof(Edit) + sizeof(Subtree);
     for (const Object& x : o->tree->objects) n += objectBytes(x);

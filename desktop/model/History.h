@@ -35,9 +35,23 @@ namespace history {
 /// A value written: the property by its id, so that a run writing a million values keeps no
 /// name with any of them.
 struct PropertyEdit {
+  PropertyEdit(ObjId o, PropId p, std::optional<Value>&& b, std::optional<Value>&& a)
+      : object(o), prop(p), hasBefore(b.has_value()), hasAfter(a.has_value()) {
+    if (b) before = std::move(*b);
+    if (a) after = std::move(*a);
+  }
+  /// The value on one side (nullptr: none was set on the object, its class default showed).
+  const Value* side(bool forward) const {
+    if (forward) return hasAfter ? &after : nullptr;
+    return hasBefore ? &before : nullptr;
+  }
+
   ObjId object;
   PropId prop;
-  std::optional<Value> before, after;
+  // Whether each side was set is kept beside the id rather than in two optionals: a run
+  // keeps one of these for every value it writes, and the optionals' flags took 16 bytes.
+  bool hasBefore, hasAfter;
+  Value before, after;
 };
 
 /// An object and its contents as they were, containers first, and where it stood.

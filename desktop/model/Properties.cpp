@@ -236,7 +236,7 @@ bool Properties::unset(Window& w, Object& o, const std::string& name) {
   return true;
 }
 
-void Properties::restore(Window& w, Object& o, PropId id, const std::optional<Value>& v) {
+void Properties::restore(Window& w, Object& o, PropId id, const Value* v) {
   ++writes_;
   w.shown.mark(o.id);
   const Slot& s = slot(o, id);
