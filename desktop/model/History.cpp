@@ -110,8 +110,10 @@ std::shared_ptr<const Subtree> history::subtreeOf(Window& w, Object& top) {
   auto t = std::make_shared<Subtree>();
   t->parent = top.parent;
   if (const Object* p = w.find(top.parent)) {
-    const auto it = std::find(p->children.begin(), p->children.end(), top.id);
-    t->index = std::size_t(it - p->children.begin());
+    // From the end: an object just added is its container's last child, and a page may hold
+    // tens of thousands.
+    const auto it = std::find(p->children.rbegin(), p->children.rend(), top.id);
+    t->index = it == p->children.rend() ? p->children.size() : std::size_t(p->children.rend() - it) - 1;
   }
   t->objects.push_back(top);
   for (std::size_t i = 0; i < t->objects.size(); ++i)
