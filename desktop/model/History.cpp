@@ -1,6 +1,7 @@
 #include "desktop/model/History.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "desktop/windows/Window.h"
 #include "desktop/windows/WindowList.h"
@@ -9,12 +10,6 @@ namespace deskside {
 
 namespace {
 using namespace history;
-
-/// What a value holds on the heap beyond its own bytes (a long text's characters).
-std::size_t valueBytes(const Value* v) {
-  const auto* s = v ? std::get_if<std::string>(v) : nullptr;
-  return s && s->capacity() > 15 ? s->capacity() : 0;
-}
 
 std::size_t objectBytes(const Object& o) {
   std::size_t n = sizeof(Object) + o.values.size() * 96 + o.children.size() * sizeof(ObjId);
@@ -25,7 +20,7 @@ std::size_t objectBytes(const Object& o) {
 /// What an edit costs to keep, about: enough to bound the history, not an exact account.
 std::size_t editBytes(const Edit& e) {
   if (const auto* p = std::get_if<PropertyEdit>(&e))
-    return sizeof(Edit) + valueBytes(p->side(false)) + valueBytes(p->side(true));
+    return sizeof(Edit) + p->heapBytes();
   if (const auto* o = std::get_if<ObjectsEdit>(&e)) {
     std::size_t n = sizeof(Edit) + sizeof(Subtree);
     for (const Object& x : o->tree->objects) n += objectBytes(x);
@@ -35,6 +30,98 @@ std::size_t editBytes(const Edit& e) {
   return sizeof(Edit) + (d.before.size() + d.after.size()) * 40;
 }
 }  // namespace
+
+// ---------------------------------------------------------------- a written value's edit
+
+PropertyEdit::PropertyEdit(ObjId o, PropId p, std::optional<Value>&& before, std::optional<Value>&& after)
+    : object_(o), prop_(p) {
+  keep(kinds_[0], sizes_[0], cells_[0], std::move(before));
+  keep(kinds_[1], sizes_[1], cells_[1], std::move(after));
+}
+
+PropertyEdit::PropertyEdit(const PropertyEdit& e) : object_(e.object_), prop_(e.prop_) {
+  for (int i = 0; i < 2; ++i) {
+    kinds_[i] = e.kinds_[i];
+    sizes_[i] = e.sizes_[i];
+    copy(kinds_[i], sizes_[i], cells_[i], e.cells_[i]);
+  }
+}
+
+PropertyEdit::PropertyEdit(PropertyEdit&& e) noexcept : object_(e.object_), prop_(e.prop_) {
+  for (int i = 0; i < 2; ++i) {
+    kinds_[i] = e.kinds_[i];
+    sizes_[i] = e.sizes_[i];
+    cells_[i] = e.cells_[i];
+    e.kinds_[i] = Kind::unset;  // a long text now belongs to this edit
+  }
+}
+
+PropertyEdit& PropertyEdit::operator=(PropertyEdit e) noexcept {
+  std::swap(object_, e.object_);
+  std::swap(prop_, e.prop_);
+  std::swap(kinds_, e.kinds_);
+  std::swap(sizes_, e.sizes_);
+  std::swap(cells_, e.cells_);
+  return *this;
+}
+
+PropertyEdit::~PropertyEdit() {
+  for (int i = 0; i < 2; ++i)
+    if (kinds_[i] == Kind::longText) delete cells_[i].longText;
+}
+
+std::optional<Value> PropertyEdit::side(bool forward) const {
+  const int i = forward ? 1 : 0;
+  return value(kinds_[i], sizes_[i], cells_[i]);
+}
+
+std::size_t PropertyEdit::heapBytes() const {
+  std::size_t n = 0;
+  for (int i = 0; i < 2; ++i)
+    if (kinds_[i] == Kind::longText) n += sizeof(std::string) + cells_[i].longText->capacity();
+  return n;
+}
+
+void PropertyEdit::keep(Kind& k, std::uint8_t& size, Cell& c, std::optional<Value>&& v) {
+  std::memset(&c, 0, sizeof c);
+  if (!v) return void(k = Kind::unset);
+  if (std::holds_alternative<std::monostate>(*v)) k = Kind::blank;
+  else if (const auto* b = std::get_if<bool>(&*v)) k = Kind::logical, c.logical = *b;
+  else if (const auto* i = std::get_if<std::int64_t>(&*v)) k = Kind::integer, c.integer = *i;
+  else if (const auto* d = std::get_if<double>(&*v)) k = Kind::number, c.number = *d;
+  else if (const auto* p = std::get_if<Point>(&*v)) k = Kind::point, c.point = {p->x, p->y};
+  else if (auto& t = std::get<std::string>(*v); t.size() <= sizeof(c.text)) {
+    k = Kind::shortText;
+    size = std::uint8_t(t.size());
+    std::copy(t.begin(), t.end(), c.text);
+  } else {
+    k = Kind::longText;
+    c.longText = new std::string(std::move(t));
+  }
+}
+
+std::optional<Value> PropertyEdit::value(Kind k, std::uint8_t size, const Cell& c) {
+  // Each made in its place: undo of a large run comes here for every value.
+  const auto in = [](auto&& x) {
+    return std::optional<Value>(std::in_place, std::in_place_type<std::decay_t<decltype(x)>>, std::move(x));
+  };
+  switch (k) {
+    case Kind::unset: return std::nullopt;
+    case Kind::blank: return std::optional<Value>(std::in_place);
+    case Kind::logical: return in(bool(c.logical));
+    case Kind::integer: return in(std::int64_t(c.integer));
+    case Kind::number: return in(double(c.number));
+    case Kind::shortText: return in(std::string(c.text, size));
+    case Kind::longText: return in(std::string(*c.longText));
+    case Kind::point: return in(Point{c.point.x, c.point.y});
+  }
+  return std::nullopt;
+}
+
+void PropertyEdit::copy(Kind k, std::uint8_t, Cell& to, const Cell& from) {
+  to = from;
+  if (k == Kind::longText) to.longText = new std::string(*from.longText);
+}
 
 // ---------------------------------------------------------------- one window's steps
 

@@ -34,24 +34,46 @@ namespace history {
 
 /// A value written: the property by its id, so that a run writing a million values keeps no
 /// name with any of them.
-struct PropertyEdit {
-  PropertyEdit(ObjId o, PropId p, std::optional<Value>&& b, std::optional<Value>&& a)
-      : object(o), prop(p), hasBefore(b.has_value()), hasAfter(a.has_value()) {
-    if (b) before = std::move(*b);
-    if (a) after = std::move(*a);
-  }
-  /// The value on one side (nullptr: none was set on the object, its class default showed).
-  const Value* side(bool forward) const {
-    if (forward) return hasAfter ? &after : nullptr;
-    return hasBefore ? &before : nullptr;
-  }
+class PropertyEdit {
+ public:
+  PropertyEdit(ObjId o, PropId p, std::optional<Value>&& before, std::optional<Value>&& after);
+  PropertyEdit(const PropertyEdit& e);
+  PropertyEdit(PropertyEdit&& e) noexcept;
+  PropertyEdit& operator=(PropertyEdit e) noexcept;
+  ~PropertyEdit();
 
-  ObjId object;
-  PropId prop;
-  // Whether each side was set is kept beside the id rather than in two optionals: a run
-  // keeps one of these for every value it writes, and the optionals' flags took 16 bytes.
-  bool hasBefore, hasAfter;
-  Value before, after;
+  ObjId object() const { return object_; }
+  PropId prop() const { return prop_; }
+  /// The value on one side (nullopt: none was set on the object, its class default showed).
+  std::optional<Value> side(bool forward) const;
+  /// What the two sides hold on the heap: a text too long to be kept in its cell.
+  std::size_t heapBytes() const;
+
+ private:
+  /// What a cell holds: nothing (not set) or the value's alternative, a text of up to 16
+  /// bytes in the cell itself, a longer one in a string of its own.
+  enum class Kind : std::uint8_t { unset, blank, logical, integer, number, shortText, longText, point };
+  /// A value in 16 bytes: a run keeps one edit for every value it writes, and two whole
+  /// values with their optionals took 112 bytes where these take 48.
+  union Cell {
+    bool logical;
+    std::int64_t integer;
+    double number;
+    char text[16];
+    std::string* longText;
+    struct {
+      long x, y;
+    } point;
+  };
+  static void keep(Kind& k, std::uint8_t& size, Cell& c, std::optional<Value>&& v);
+  static std::optional<Value> value(Kind k, std::uint8_t size, const Cell& c);
+  static void copy(Kind k, std::uint8_t size, Cell& to, const Cell& from);
+
+  ObjId object_;
+  PropId prop_;
+  Kind kinds_[2] = {Kind::unset, Kind::unset};  ///< before, after
+  std::uint8_t sizes_[2] = {0, 0};              ///< a short text's length
+  Cell cells_[2];
 };
 
 /// An object and its contents as they were, containers first, and where it stood.

@@ -236,7 +236,7 @@ bool Properties::unset(Window& w, Object& o, const std::string& name) {
   return true;
 }
 
-void Properties::restore(Window& w, Object& o, PropId id, const Value* v) {
+void Properties::restore(Window& w, Object& o, PropId id, std::optional<Value> v) {
   ++writes_;
   w.shown.mark(o.id);
   const Slot& s = slot(o, id);
@@ -252,7 +252,7 @@ void Properties::restore(Window& w, Object& o, PropId id, const Value* v) {
     const std::string t = v ? valueText(*v) : "";
     writeUntold(w, o, s, propertyName(id), PropertyInput(t));
   } else if (v) {
-    put(w, o, id, *v);
+    put(w, o, id, std::move(*v));
   } else {
     o.values.erase(id);
   }

@@ -101,9 +101,9 @@ class Properties {
   /// Takes a value set on the object off it, so that its class default shows again, as a
   /// change told to the observer. False when the object has no value of that name set.
   bool unset(Window& w, Object& o, const std::string& name);
-  /// Puts back a value the observer was told of (nullptr: not set), telling no one: undo and
+  /// Puts back a value the observer was told of (nullopt: not set), telling no one: undo and
   /// redo come here.
-  void restore(Window& w, Object& o, PropId prop, const Value* v);
+  void restore(Window& w, Object& o, PropId prop, std::optional<Value> v);
 
   /// Who hears of every change; nullptr for no one.
   void observe(ChangeObserver* observer) { observer_ = observer; }

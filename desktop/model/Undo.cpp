@@ -36,7 +36,7 @@ void insertTree(Window& w, const Subtree& t) {
 
 void apply(Window& w, Properties& props, const Edit& e, bool forward) {
   if (const auto* p = std::get_if<PropertyEdit>(&e)) {
-    if (Object* o = w.find(p->object)) props.restore(w, *o, p->prop, p->side(forward));
+    if (Object* o = w.find(p->object())) props.restore(w, *o, p->prop(), p->side(forward));
   } else if (const auto* o = std::get_if<ObjectsEdit>(&e)) {
     if (o->added == forward) insertTree(w, *o->tree);
     else removeTree(w, *o->tree);

@@ -2,6 +2,7 @@
 // flag: what each kind of change records, what undo and redo put back, and where steps end.
 #include <gtest/gtest.h>
 
+#include "desktop/model/History.h"
 #include "desktop/windows/FormFile.h"
 #include "frame/Form.h"
 #include "tests/support/DesktopFixture.h"
@@ -39,6 +40,32 @@ std::vector<std::string> order(Desktop& d) {
   Window& w = d.window("Orders");
   for (ObjId id : d.objectOrder(w)) out.push_back(w.objects.at(id).name);
   return out;
+}
+
+// A written value's edit keeps each kind of value, and "not set", exactly as it was given:
+// through a copy, a move and an assignment, texts on both sides of the length kept in place.
+TEST(PropertyEditTest, EachKindOfValueComesBackAsItWasGiven) {
+  const std::string sixteen(16, 'x'), seventeen = std::string(16, 'y') + "\xc3\xa9";
+  const std::optional<Value> values[] = {std::nullopt,        Value{},           Value{true},
+                                         Value{false},        Value{std::int64_t{-32768}},
+                                         Value{11.71875},     Value{std::string()},
+                                         Value{sixteen},      Value{seventeen},
+                                         Value{Point{-5, 1440}}, Value{std::string("Arial\0x", 7)}};
+  for (const auto& before : values)
+    for (const auto& after : values) {
+      history::PropertyEdit e(7, 3, std::optional<Value>(before), std::optional<Value>(after));
+      const history::PropertyEdit copied(e);
+      history::PropertyEdit moved(std::move(e));
+      history::PropertyEdit assigned(1, 1, Value{seventeen}, std::nullopt);
+      assigned = copied;
+      const history::PropertyEdit* kept[] = {&copied, &moved, &assigned};
+      for (const history::PropertyEdit* p : kept) {
+        EXPECT_EQ(p->object(), 7);
+        EXPECT_EQ(p->prop(), 3);
+        EXPECT_EQ(p->side(false), before);
+        EXPECT_EQ(p->side(true), after);
+      }
+    }
 }
 
 // The observer hears the value an object kept before (none: the class default) and after,
