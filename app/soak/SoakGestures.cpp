@@ -451,7 +451,7 @@ Words SoakWalk::objectGesture(Window& tool, Object& o) {
     return {"hover", t, obj};
   }
   if (o.cls == "Field") {
-    if (o.kind == FieldKind::radio && !o.options.empty() && r < 70) return {"choose", t, obj, pick(o.options)};
+    if (o.kind == FieldKind::radio && !o.options.empty() && r < 70) return {"choose", t, obj, pick<std::string>(o.options)};
     if (o.kind == FieldKind::checkBox && r < 70) return {"choose", t, obj, chance(50) ? "True" : "False"};
     if (r < 40) return {"type", t, obj, someText()};
     if (r < 55) return {"choose", t, obj, someText()};

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/model/LazyVector.h"
 #include "desktop/model/PropertyNames.h"
 #include "frame/Host.h"
 #include "frame/ToolWindow.h"
@@ -137,9 +138,15 @@ class StoredValues {
   std::vector<Entry> values_;
 };
 
+/// The class name of an Object made with none (newObject always gives it its class).
+inline const std::string kNoClassName;
+
+// A form of 100,000 objects is 100,000 of these: every member is memory the kernel must clear,
+// so what few objects hold is kept out of line and what every object holds is not copied.
 struct Object {
   ObjId id = 0;
-  std::string cls;
+  /// Its class's own name, not a copy: classes outlive the objects of them.
+  const std::string& cls = kNoClassName;
   const ClassDef* classDef = nullptr;  ///< the class named by cls, for its defaults
   std::string name;
   ObjId parent = 0;  ///< 0 for the form object
@@ -150,11 +157,11 @@ struct Object {
   StoredValues values;
   // Fields and lists.
   FieldKind kind = FieldKind::plain;
-  std::vector<std::string> items;  ///< a List object's lines
-  long selection = 0;              ///< a List object's highlight, 0 for none
-  std::vector<std::string> options;  ///< radio buttons' labels / check box label
-  std::vector<long> columnWidths;    ///< a TableFrame's columns
   bool open = false;                 ///< its open event has run
+  long selection = 0;                ///< a List object's highlight, 0 for none
+  LazyVector<std::string> items;     ///< a List object's lines
+  LazyVector<std::string> options;   ///< radio buttons' labels / check box label
+  LazyVector<long> columnWidths;     ///< a TableFrame's columns
 
   /// The property's value: the one set on the object, else its class's default; nullptr when
   /// it has neither (a name the class lacks, or Format.NumberFormat never set).

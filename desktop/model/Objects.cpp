@@ -24,10 +24,7 @@ ObjId Desktop::newObject(Window& w, const std::string& cls, const std::string& n
 ObjId Desktop::newObject(Window& w, const ClassDef& def, const std::string& name, ObjId parent) {
   const std::string& cls = def.name;
   const bool tableFrame = cls == "TableFrame";
-  Object o;
-  o.id = ++w.counter;
-  o.cls = cls;
-  o.classDef = &def;
+  Object o{.id = ++w.counter, .cls = cls, .classDef = &def};
   if (name.empty()) {
     // A noise name, "#Field7": made in place, a form file's every unnamed object has one.
     char number[24];
