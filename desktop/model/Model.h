@@ -125,6 +125,9 @@ class StoredValues {
   std::vector<Entry>::const_iterator begin() const { return values_.begin(); }
   std::vector<Entry>::const_iterator end() const { return values_.end(); }
   std::size_t size() const { return values_.size(); }
+  /// Room for n values in all, where the caller knows how many are coming (a form file's
+  /// object, its properties read already): no room to spare on each of a big form's objects.
+  void reserve(std::size_t n) { values_.reserve(n); }
 
  private:
   // Only the one write path changes them (Object::store, and Properties for undo).

@@ -611,6 +611,7 @@ void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
   static const PropId formatId = knownProperty("Format.NumberFormat");
   static const std::string format = "Format.NumberFormat";
   Object& o = w_->objects.at(id);
+  if (o.values.size() == 0) o.values.reserve(props.members.size());
   // Each name is resolved once, whatever its case, as the host resolves it: two keys that are
   // the same name have the same id, and every key before this one resolved, or it was refused.
   taken_.clear();
