@@ -153,7 +153,8 @@ class ObjectTable {
 
   /// Adds the object under id unless one is there already; returns where it is and whether it
   /// was added.
-  std::pair<iterator, bool> emplace(ObjId id, Obj obj) {
+  std::pair<iterator, bool> emplace(ObjId id, const Obj& obj) { return emplace(id, Obj(obj)); }
+  std::pair<iterator, bool> emplace(ObjId id, Obj&& obj) {
     if (auto it = find(id); it != end()) return {it, false};
     auto [run, slot] = place(id);
     Entry* e = newEntry();

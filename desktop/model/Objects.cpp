@@ -36,10 +36,10 @@ ObjId Desktop::newObject(Window& w, const ClassDef& def, const std::string& name
   }
   o.parent = parent;
   if (tableFrame) o.columnWidths.assign(2, 1440);
-  ObjId id = o.id;
-  w.objects.emplace(id, std::move(o));
+  const ObjId id = o.id;
+  Object& made = w.objects.emplace(id, std::move(o)).first->second;
   if (parent) w.objects.at(parent).children.push_back(id);
-  w.names.added(w, w.objects.at(id));
+  w.names.added(w, made);
   if (tableFrame) {
     ObjId rec = newObject(w, "Record", "", id);
     props_.put(w, w.objects.at(rec), "Size", Point{2880, 360});

@@ -216,6 +216,7 @@ class Loader : public json::Handler {
   /// keysChecked: n's keys were checked one by one as they came.
   ObjId make(const Node& n, const Slot& at, Names& siblings, bool keysChecked = false);
   const ClassDef* foreignClass(const Node& n, const Node& clsNode);
+  const ClassDef* hostClass(const std::string& cls);
   void makeWhole(const Node& n, const Slot& at, Names& siblings, bool keysChecked = false);
   ObjId reusable(const Node& n, const Slot& at) const;
   std::string nameIn(const Node& n) const;
@@ -248,6 +249,8 @@ class Loader : public json::Handler {
   Window* w_ = nullptr;  ///< the window, once open
   bool objectRead_ = false;  ///< the file's object was made as it was read
   std::vector<PropId> taken_;  ///< the properties one object's file set so far
+  /// The classes found so far: a form uses a few of the model's many, object after object.
+  std::vector<const ClassDef*> classesMet_;
 };
 
 // ---------------------------------------------------------------- reading the file
@@ -411,6 +414,8 @@ void Loader::closeObject(Frame& f) {
   Names& siblings = frames_[frames_.size() - 2].names;
   if (!f.id) makeWhole(f.head, f.slot, siblings, true);
   else applyLate(f);
+  // The next object's properties are read into the room this one's took.
+  if (const Node* props = f.head.find("properties")) collected_.lend(std::move(const_cast<Node*>(props)->members));
   frames_.pop();
   Frame& below = frames_.back();
   if (below.type == Frame::Type::contents) below.first = false;
@@ -526,7 +531,7 @@ ObjId Loader::make(const Node& n, const Slot& at, Names& siblings, bool keysChec
   const Node& clsNode = need(n, "class", Kind::string);
   const std::string& cls = clsNode.text;
   const ClassDef* def = foreignClass(n, clsNode);
-  if (!def) def = desk_.model().cls(cls);
+  if (!def) def = hostClass(cls);
   if (!def) fail(clsNode.line, "there is no class " + inQuotes(cls));
   Window& w = *w_;
   if (at.depth == 0) {
@@ -557,6 +562,15 @@ const ClassDef* Loader::foreignClass(const Node& n, const Node& clsNode) {
   const ClassDef* own = desk_.model().cls(clsNode.text);
   if (own && !desk_.model().isForeign(*own)) fail(foreign->line, clsNode.text + " is a class of the host, not a foreign one");
   return &desk_.model().foreignClass(clsNode.text);
+}
+
+/// The model's class of that name, nullptr for none.
+const ClassDef* Loader::hostClass(const std::string& cls) {
+  for (const ClassDef* c : classesMet_)
+    if (c->name == cls) return c;
+  const ClassDef* def = desk_.model().cls(cls);
+  if (def) classesMet_.push_back(def);
+  return def;
 }
 
 /// Makes the object of n and then its contents, all of it read already.

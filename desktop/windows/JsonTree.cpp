@@ -275,7 +275,10 @@ void NodeBuilder::open(Node::Kind kind, long line) {
   n.line = line;
   // Most objects of the documents read here have a handful of members: room for them at once
   // costs one allocation instead of three.
-  if (kind == Node::Kind::object) n.members.reserve(4);
+  if (kind == Node::Kind::object) {
+    if (room_.capacity()) std::swap(n.members, room_);
+    else n.members.reserve(4);
+  }
   // The parent's vector is not touched again until this child is closed, so the pointer
   // stays good.
   stack_.push_back(&place(std::move(n)));
@@ -292,6 +295,12 @@ Node NodeBuilder::take() {
   started_ = false;
   stack_.clear();
   return std::move(root_);
+}
+
+void NodeBuilder::lend(std::vector<Node::Member>&& room) {
+  if (room_.capacity() >= room.capacity()) return;
+  room_ = std::move(room);
+  room_.clear();
 }
 
 Node parse(const std::string& text, int maxDepth) {

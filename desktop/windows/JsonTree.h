@@ -138,11 +138,16 @@ class NodeBuilder : public Handler {
   bool done() const { return started_ && stack_.empty(); }
   /// The whole value; the builder starts afresh.
   Node take();
+  /// Room for the members of the next object it reads: the members of one read before, no
+  /// longer wanted, so that a reader taking one small object after another whole does not
+  /// allocate for each. Kept only while it has no room already.
+  void lend(std::vector<Node::Member>&& room);
 
  private:
   Node& place(Node&& n);
   Node root_;
   std::vector<Node*> stack_;
+  std::vector<Node::Member> room_;
   std::string pendingKey_;
   long pendingKeyLine_ = 0;
   bool started_ = false;
