@@ -24,6 +24,7 @@ Desktop::Desktop(DesktopOptions opts)
   if (!opts_.propDir.empty()) data_->setAlias("PROP", opts_.propDir);
   if (!opts_.workDir.empty()) data_->setAlias("WORK", opts_.workDir);
   events_.onEscaped = [this](const HostError& e) { escaped(e); };
+  events_.onOutermostBegun = [this] { data_->withinEvent(true); };
   events_.onOutermostDone = [this] { outermostDone(); };
   // A tick's handler with everything it posted is one gesture of the tool's.
   events_.onTickDone = [this] { endGesture(); };
@@ -49,6 +50,7 @@ void Desktop::outermostDone() {
   errors_.clear();
   trapWarnings_ = false;
   delayUpdates_ = false;
+  data_->withinEvent(false);
   releaseClosed();
 }
 

@@ -327,6 +327,8 @@ void DataStore::batch(CursorId c, bool on) {
   });
 }
 
+void DataStore::withinEvent(bool on) { impl_->watch.holdWithinEvent(on); }
+
 // --- files
 
 bool DataStore::isFile(const std::string& name) const {

@@ -71,6 +71,11 @@ class DataStore {
   long records(CursorId c);
   std::vector<std::string> fieldNames(CursorId c);
   void batch(CursorId c, bool on);
+  /// While an event of the desktop runs (on), a table's file is found changed or not once
+  /// for the whole event rather than at every walk a cursor starts: a change another
+  /// program makes meanwhile is seen from the next event on. Writes through this store are
+  /// seen at once either way.
+  void withinEvent(bool on);
 
   // --- files
   bool isFile(const std::string& name) const;

@@ -99,10 +99,16 @@ FileWatch::Stamp FileWatch::stamp(const std::filesystem::path& file) {
 
 bool FileWatch::unchanged(const Stamp& s) {
   if (s.wd < 0 || !start()) return false;
-  drain();
+  drainOncePerEvent();
   if (s.epoch != epoch_) return false;
   const auto it = changes_.find(s.wd);
   return it != changes_.end() && it->second == s.changes;
+}
+
+void FileWatch::drainOncePerEvent() {
+  if (holding_ && drainedInHold_) return;
+  drain();
+  drainedInHold_ = holding_;
 }
 
 void FileWatch::drain() {

@@ -38,10 +38,20 @@ class FileWatch {
   Stamp stamp(const std::filesystem::path& file);
   /// Whether the file's directory has seen no change since the stamp was taken.
   bool unchanged(const Stamp& s);
+  /// Within one event of the desktop, the events that came are taken at the first check
+  /// only: a build starts a walk of each of its tables and lets go of batch mode, several
+  /// checks within microseconds, and a change another program makes while the event runs
+  /// is seen at the next event all the same. Outside an event every check takes them.
+  void holdWithinEvent(bool on) {
+    holding_ = on;
+    drainedInHold_ = false;
+  }
 
  private:
   /// Takes the events that came, moving on the counts of their directories.
   void drain();
+  /// drain, unless it ran already within the event that runs.
+  void drainOncePerEvent();
   /// Opens the kernel's queue, in this process; false when it cannot.
   bool start();
   /// Every count moves on at once: the queue overflowed or a directory's watch went.
@@ -55,6 +65,7 @@ class FileWatch {
   std::map<std::string, int> byDir_;
   std::map<int, std::uint64_t> changes_;  ///< by watch descriptor
   std::uint64_t epoch_ = 0;               ///< moves on when every count must
+  bool holding_ = false, drainedInHold_ = false;
 };
 
 }  // namespace deskside::data

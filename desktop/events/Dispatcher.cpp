@@ -14,7 +14,7 @@ Dispatcher::Dispatcher(WindowList& windows, bool realClock) : windows_(windows),
 
 Dispatcher::Nesting::Nesting(Dispatcher& d, std::optional<WinId> current) : d_(d), saved_(d.current_) {
   if (current) d_.current_ = *current;
-  ++d_.depth_;
+  if (d_.depth_++ == 0 && d_.onOutermostBegun) d_.onOutermostBegun();
 }
 
 Dispatcher::Nesting::~Nesting() {

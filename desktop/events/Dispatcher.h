@@ -28,6 +28,8 @@ class Dispatcher {
 
   /// Called with an error that no handler trapped: it escaped the event.
   std::function<void(const HostError&)> onEscaped;
+  /// Called when the outermost event begins, before anything of it runs.
+  std::function<void()> onOutermostBegun;
   /// Called when the outermost event is done, to give the next one a clean slate.
   std::function<void()> onOutermostDone;
   /// Called when a timer's tick has run with every action it posted.

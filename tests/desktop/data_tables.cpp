@@ -113,6 +113,26 @@ TEST_F(DataTables, CursorSeesLaterRecordsUnlessBatchHoldsIt) {
   EXPECT_EQ(column(c, "PropertyName"), (std::vector<std::string>{"Border", "Caption", "Title"}));
 }
 
+// Within an event a table is looked at once; what another program wrote between two events
+// is there at the first walk of the next.
+TEST_F(DataTables, EventSeesWhatAnotherProgramWroteBeforeItBegan) {
+  DataStore other;
+  other.setAlias("WORK", work);
+  store.setRange(c, "Form", "Form");
+  std::vector<std::string> expected{"Title"};
+  for (const char* added : {"Caption", "Border"}) {
+    store.withinEvent(true);
+    EXPECT_EQ(column(c, "PropertyName"), expected);
+    store.withinEvent(false);
+    other.appendRecord(":WORK:CLASSES", {"Form", added, "B"});
+    expected.insert(expected.begin(), added);
+    store.withinEvent(true);
+    store.setRange(c, "Form", "Form");
+    EXPECT_EQ(column(c, "PropertyName"), expected) << added;
+    store.withinEvent(false);
+  }
+}
+
 TEST_F(DataTables, OpenCursorKeepsItsRecordsWhenTheFileGoes) {
   store.removeTable(":WORK:CLASSES");
   EXPECT_EQ(store.records(c), 7);
