@@ -65,11 +65,6 @@ bool TCursor::home() {
   return host().cursorHome(id_);
 }
 
-bool TCursor::nextRecord() {
-  check();
-  return host().cursorNext(id_);
-}
-
 Value TCursor::field(int pos) const {
   check();
   return host().cursorField(id_, pos);
@@ -82,11 +77,6 @@ Value TCursor::field(const std::string& name) const {
 
 std::string TCursor::text(int pos) const { return valueText(field(pos)); }
 std::string TCursor::text(const std::string& name) const { return std::string(textView(name)); }
-
-std::string_view TCursor::textView(std::string_view name) const {
-  check();
-  return host().cursorText(id_, name);
-}
 
 bool TCursor::setRange(const std::string& low, const std::string& high) {
   return reported([&] {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/Host.h"
 #include "frame/HostArray.h"
 #include "frame/Ids.h"
 #include "frame/Value.h"
@@ -60,7 +61,11 @@ class TCursor {
     for (bool more = home(); more; more = nextRecord()) body();
   }
   bool home();
-  bool nextRecord();
+  /// Inline, with textView: a scan's every step makes these two calls.
+  bool nextRecord() {
+    check();
+    return host().cursorNext(id_);
+  }
   /// `tc.(n)`, `tc."Name"`, `tc.(name)`. Raises when the field is unknown or no record.
   Value field(int pos) const;
   Value field(const std::string& name) const;
@@ -69,7 +74,10 @@ class TCursor {
   /// The same text without a string made: good until the cursor moves, starts a walk or
   /// closes, so a scan that only looks at a field, or copies it into a buffer it keeps,
   /// allocates nothing.
-  std::string_view textView(std::string_view name) const;
+  std::string_view textView(std::string_view name) const {
+    check();
+    return host().cursorText(id_, name);
+  }
   /// Limits the cursor to records whose first key field lies between low and high.
   /// Result-reporting.
   bool setRange(const std::string& low, const std::string& high);

@@ -3,6 +3,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,21 @@ struct ToolLayout {
   }
 };
 
+/// Orders handler keys as the pair of name and kind would, and takes a key whose name is a
+/// view: an event's delivery looks its handlers up without making a string of the name.
+struct HandlerKeyLess {
+  using is_transparent = void;
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    const int c = std::string_view(a.first).compare(std::string_view(b.first));
+    return c < 0 || (c == 0 && a.second < b.second);
+  }
+};
+/// Handlers by object name ("" for the form) and event kind.
+using HandlerMap = std::map<std::pair<std::string, EventKind>, Handler, HandlerKeyLess>;
+/// A handler key to look up with.
+using HandlerKey = std::pair<std::string_view, EventKind>;
+
 class ToolWindow {
  public:
   ToolLayout layout;
@@ -77,7 +93,7 @@ class ToolWindow {
   void on(const std::string& name, EventKind kind, Handler h) {
     handlers[{name, kind}] = std::move(h);
   }
-  std::map<std::pair<std::string, EventKind>, Handler> handlers;
+  HandlerMap handlers;
 };
 
 }  // namespace deskside

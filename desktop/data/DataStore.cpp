@@ -276,6 +276,7 @@ CursorId DataStore::openCursor(const std::string& table, DatabaseId db) {
 
 void DataStore::closeCursor(CursorId c) {
   if (impl_->lastCursorId == c) impl_->lastCursor = nullptr;
+  if (lastId_ == c) lastWalk_ = nullptr;
   impl_->cursors.erase(c);
 }
 
@@ -283,8 +284,13 @@ bool DataStore::home(CursorId c) {
   return raising([&] { return impl_->fresh(c).walk.home(); });
 }
 
-bool DataStore::next(CursorId c) {
-  return raising([&] { return impl_->cursor(c).walk.next(); });
+bool DataStore::nextFound(CursorId c) {
+  return raising([&] {
+    data::TableCursor& walk = impl_->cursor(c).walk;
+    lastId_ = c;
+    lastWalk_ = &walk;
+    return walk.next();
+  });
 }
 
 Value DataStore::field(CursorId c, int pos) {
@@ -295,10 +301,15 @@ Value DataStore::field(CursorId c, const std::string& name) {
   return raising([&] { return impl_->cursor(c).walk.field(name); });
 }
 
-std::string_view DataStore::text(CursorId c, std::string_view name) {
+std::string_view DataStore::textFound(CursorId c, std::string_view name) {
   // A view of the cell itself: returned by value, the lambda would hand back a copy gone
   // before the caller looks at it.
-  return raising([&]() -> std::string_view { return impl_->cursor(c).walk.text(name); });
+  return raising([&]() -> std::string_view {
+    data::TableCursor& walk = impl_->cursor(c).walk;
+    lastId_ = c;
+    lastWalk_ = &walk;
+    return walk.text(name);
+  });
 }
 
 void DataStore::setRange(CursorId c, const std::string& low, const std::string& high) {

@@ -16,18 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "desktop/data/FieldDef.h"
+#include "desktop/data/TableCursor.h"
 #include "frame/Ids.h"
 #include "frame/Value.h"
 
 namespace deskside {
-
-/// A field of a table: its name, whether it is one of the key fields, and its type as the
-/// table's column declares it ("TEXT", "INTEGER", "VARCHAR(20)"; "" for an untyped column).
-struct FieldDef {
-  std::string name;
-  bool key = false;
-  std::string type = "TEXT";
-};
 
 class DataStore {
  public:
@@ -60,12 +54,18 @@ class DataStore {
   CursorId openCursor(const std::string& table, DatabaseId db);
   void closeCursor(CursorId c);
   bool home(CursorId c);
-  bool next(CursorId c);
+  /// A scan steps the cursor it used last and reads the field it read last, at every
+  /// record: those two are answered inline, the rest out of line.
+  bool next(CursorId c) { return c == lastId_ && lastWalk_ ? lastWalk_->next() : nextFound(c); }
   Value field(CursorId c, int pos);
   Value field(CursorId c, const std::string& name);
   /// The field's text (every field of a table is text): field's, without a Value or a string
   /// made. Good until the cursor moves, starts a walk or closes.
-  std::string_view text(CursorId c, std::string_view name);
+  std::string_view text(CursorId c, std::string_view name) {
+    if (c == lastId_ && lastWalk_)
+      if (const std::string* t = lastWalk_->textAtHand(name)) return *t;
+    return textFound(c, name);
+  }
   void setRange(CursorId c, const std::string& low, const std::string& high);
   bool locate(CursorId c, const std::string& field, const std::string& value);
   long records(CursorId c);
@@ -102,6 +102,13 @@ class DataStore {
   void protectTable(const std::string& table, const std::string& password);
 
  private:
+  bool nextFound(CursorId c);
+  std::string_view textFound(CursorId c, std::string_view name);
+  /// The walk of the cursor stepped or read last, 0 and nullptr for none; the walk lives in
+  /// the cursor's map node, which stays where it is until the cursor closes.
+  CursorId lastId_ = 0;
+  data::TableCursor* lastWalk_ = nullptr;
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

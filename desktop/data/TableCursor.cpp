@@ -58,12 +58,6 @@ bool TableCursor::home() {
   return pos_ != kNone;
 }
 
-bool TableCursor::next() {
-  if (pos_ == kNone || pos_ + 1 >= hi_) return false;
-  ++pos_;
-  return true;
-}
-
 const std::string& TableCursor::cell(std::size_t field) const {
   if (pos_ == kNone) fail(err::peNoRecord, "There is no current record in table " + label_);
   return snap_->cell(pos_, field);
@@ -76,11 +70,15 @@ Value TableCursor::field(int pos) const {
 }
 
 std::size_t TableCursor::fieldIndex(std::string_view name) const {
-  for (const Named& n : named_)
-    if (n.index != kNone && sameText(n.name, name)) return n.index;
+  for (unsigned k = 0; k < std::size(named_); ++k)
+    if (named_[k].index != kNone && sameText(named_[k].name, name)) {
+      lastNamed_ = k;
+      return named_[k].index;
+    }
   int i = snap_->fieldIndex(std::string(name));
   if (i < 0) fail(err::peNoField, "No field \"" + std::string(name) + "\" in table " + label_);
-  Named& kept = named_[nextNamed_++ % std::size(named_)];
+  lastNamed_ = nextNamed_++ % unsigned(std::size(named_));
+  Named& kept = named_[lastNamed_];
   kept.name = name;
   kept.index = static_cast<std::size_t>(i);
   return kept.index;

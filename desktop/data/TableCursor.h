@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "desktop/data/TableFile.h"
+#include "desktop/data/TableSnapshot.h"
 #include "frame/Value.h"
 
 namespace deskside::data {
@@ -23,12 +23,28 @@ class TableCursor {
 
   bool home();
   /// False at the end of the range; the cursor stays on the last record.
-  bool next();
+  bool next() {
+    if (pos_ == kNone || pos_ + 1 >= hi_) return false;
+    ++pos_;
+    return true;
+  }
   /// Fails with peNoField for an unknown field, peNoRecord when on no record.
   Value field(int pos) const;
   Value field(const std::string& name) const;
-  /// The field's text, as field gives it, failing the same way.
-  const std::string& text(std::string_view name) const { return cell(fieldIndex(name)); }
+  /// The field's text, as field gives it, failing the same way. A scan asks for the same
+  /// field at every record: that one is answered here, without a call.
+  const std::string& text(std::string_view name) const {
+    if (const std::string* t = textAtHand(name)) return *t;
+    return cell(fieldIndex(name));
+  }
+  /// The text of the field asked for last, on a record; nullptr for any other case.
+  const std::string* textAtHand(std::string_view name) const {
+    const Named& last = named_[lastNamed_];
+    if (pos_ != kNone && last.index != kNone && last.name.size() == name.size() &&
+        std::char_traits<char>::compare(last.name.data(), name.data(), name.size()) == 0)
+      return &snap_->cell(pos_, last.index);
+    return nullptr;
+  }
   /// Fails with peInvalidParameter for a table without key.
   void setRange(const std::string& low, const std::string& high);
   /// Goes to the first record of the range whose field equals value; false (not moving) when
@@ -49,6 +65,7 @@ class TableCursor {
   };
   mutable Named named_[3];
   mutable unsigned nextNamed_ = 0;
+  mutable unsigned lastNamed_ = 0;  ///< the one found last
   std::shared_ptr<const TableSnapshot> snap_;
   std::string label_;
   bool ranged_ = false;

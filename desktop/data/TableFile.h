@@ -10,26 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "desktop/data/DataStore.h"
+#include "desktop/data/FieldDef.h"
 #include "desktop/data/TableLayout.h"
+#include "desktop/data/TableSnapshot.h"
 
 struct sqlite3;
 
 namespace deskside::data {
-
-/// The fields and records of a table as read at one moment, records in key order.
-struct TableSnapshot {
-  std::vector<FieldDef> fields;
-  std::vector<std::string> cells;  ///< record after record, fields.size() cells each
-  int firstKey = -1;               ///< index of the key's first field; -1 for a table without key
-
-  std::size_t records() const { return fields.empty() ? 0 : cells.size() / fields.size(); }
-  const std::string& cell(std::size_t record, std::size_t field) const {
-    return cells[record * fields.size() + field];
-  }
-  /// Index of the field of exactly that name; -1 when there is none.
-  int fieldIndex(const std::string& name) const;
-};
 
 class TableFile {
  public:

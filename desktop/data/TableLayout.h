@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/data/DataStore.h"
+#include "desktop/data/FieldDef.h"
 
 namespace deskside::data {
 

@@ -48,7 +48,7 @@ void Dispatcher::deliver(Window& w, ObjId target, Event& e) {
   // Handlers are copied before they run: a handler may close its own window, and with it the
   // handler table.
   const WinId wid = w.id;
-  auto formHandler = w.handlers.find({"", e.kind()});
+  auto formHandler = w.handlers.find(HandlerKey{"", e.kind()});
   if (e.targetId() == 0) {
     if (formHandler != w.handlers.end()) Handler(formHandler->second)(e);
     return;
@@ -62,7 +62,7 @@ void Dispatcher::deliver(Window& w, ObjId target, Event& e) {
   if (!windows_.alive(wid)) return;
   const Object* o = w.find(target);
   if (!o) return;
-  if (auto own = w.handlers.find({o->name, e.kind()}); own != w.handlers.end()) Handler(own->second)(e);
+  if (auto own = w.handlers.find(HandlerKey{o->name, e.kind()}); own != w.handlers.end()) Handler(own->second)(e);
 }
 
 void Dispatcher::post(WinId w, ObjId o, int action) { posted_.push_back({w, o, action, nextSeq_++}); }

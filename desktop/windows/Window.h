@@ -68,7 +68,7 @@ struct Window {
   bool persistFieldView = false;
   bool isTool = false;
   bool dialog = false;
-  std::map<std::pair<std::string, EventKind>, Handler> handlers;
+  HandlerMap handlers;
   std::vector<std::string> parms;  ///< an outside form's parameters
   std::optional<std::string> result;  ///< an outside form's result once it is set
   std::uint16_t handle = 0;
