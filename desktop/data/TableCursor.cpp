@@ -70,15 +70,11 @@ Value TableCursor::field(int pos) const {
 }
 
 std::size_t TableCursor::fieldIndex(std::string_view name) const {
-  for (unsigned k = 0; k < std::size(named_); ++k)
-    if (named_[k].index != kNone && sameText(named_[k].name, name)) {
-      lastNamed_ = k;
-      return named_[k].index;
-    }
+  for (const Named& n : named_)
+    if (n.index != kNone && sameText(n.name, name)) return n.index;
   int i = snap_->fieldIndex(std::string(name));
   if (i < 0) fail(err::peNoField, "No field \"" + std::string(name) + "\" in table " + label_);
-  lastNamed_ = nextNamed_++ % unsigned(std::size(named_));
-  Named& kept = named_[lastNamed_];
+  Named& kept = named_[nextNamed_++ % std::size(named_)];
   kept.name = name;
   kept.index = static_cast<std::size_t>(i);
   return kept.index;

@@ -37,12 +37,13 @@ class TableCursor {
     if (const std::string* t = textAtHand(name)) return *t;
     return cell(fieldIndex(name));
   }
-  /// The text of the field asked for last, on a record; nullptr for any other case.
+  /// The text of a field asked for by name before, on a record; nullptr for any other case.
   const std::string* textAtHand(std::string_view name) const {
-    const Named& last = named_[lastNamed_];
-    if (pos_ != kNone && last.index != kNone && last.name.size() == name.size() &&
-        std::char_traits<char>::compare(last.name.data(), name.data(), name.size()) == 0)
-      return &snap_->cell(pos_, last.index);
+    if (pos_ == kNone) return nullptr;
+    for (const Named& n : named_)
+      if (n.index != kNone && n.name.size() == name.size() &&
+          std::char_traits<char>::compare(n.name.data(), name.data(), name.size()) == 0)
+        return &snap_->cell(pos_, n.index);
     return nullptr;
   }
   /// Fails with peInvalidParameter for a table without key.
@@ -65,7 +66,6 @@ class TableCursor {
   };
   mutable Named named_[3];
   mutable unsigned nextNamed_ = 0;
-  mutable unsigned lastNamed_ = 0;  ///< the one found last
   std::shared_ptr<const TableSnapshot> snap_;
   std::string label_;
   bool ranged_ = false;
