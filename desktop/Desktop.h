@@ -270,7 +270,7 @@ class Desktop : public Host {
   bool cursorNext(CursorId c) override;
   Value cursorField(CursorId c, int pos) override;
   Value cursorField(CursorId c, const std::string& name) override;
-  std::string_view cursorText(CursorId c, std::string_view name) override;
+  const std::string& cursorText(CursorId c, std::string_view name) override;
   void cursorSetRange(CursorId c, const std::string& low, const std::string& high) override;
   bool cursorLocate(CursorId c, const std::string& field, const std::string& value) override;
   long cursorRecords(CursorId c) override;

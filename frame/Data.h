@@ -74,7 +74,9 @@ class TCursor {
   /// The same text without a string made: good until the cursor moves, starts a walk or
   /// closes, so a scan that only looks at a field, or copies it into a buffer it keeps,
   /// allocates nothing.
-  std::string_view textView(std::string_view name) const {
+  std::string_view textView(std::string_view name) const { return fieldText(name); }
+  /// The same as the record holds it, good as long.
+  const std::string& fieldText(std::string_view name) const {
     check();
     return host().cursorText(id_, name);
   }

@@ -135,9 +135,9 @@ class Host {
   virtual bool cursorNext(CursorId c) = 0;
   virtual Value cursorField(CursorId c, int pos) = 0;
   virtual Value cursorField(CursorId c, const std::string& name) = 0;
-  /// The field's text, as valueText of cursorField gives it, straight from the record: good
-  /// until the cursor moves, starts a walk or closes. Raises as cursorField does.
-  virtual std::string_view cursorText(CursorId c, std::string_view name) = 0;
+  /// The field's text, as valueText of cursorField gives it: the record's own, good until
+  /// the cursor moves, starts a walk or closes. Raises as cursorField does.
+  virtual const std::string& cursorText(CursorId c, std::string_view name) = 0;
   virtual void cursorSetRange(CursorId c, const std::string& low, const std::string& high) = 0;
   virtual bool cursorLocate(CursorId c, const std::string& field, const std::string& value) = 0;
   virtual long cursorRecords(CursorId c) = 0;

@@ -23,13 +23,16 @@ namespace {
 constexpr const char* heading50 = "PROPERTIES EXCLUSIVE TO V. 5.0";
 constexpr const char* heading45 = "PROPERTIES EXCLUSIVE TO V. 4.5";
 
-/// The record's property name without its trailing blanks, into a buffer the scan keeps:
-/// a sheet reads one at every record, and no string need be made for it.
-void readName(const TCursor& tc, String& into) {
-  const std::string_view s = tc.textView("PropertyName");
+/// The record's property name without its trailing blanks: a sheet reads one at every
+/// record, and no string need be made for it. The record's own text when it has none (good
+/// until the cursor moves), else a copy in the buffer the scan keeps.
+const String& readName(const TCursor& tc, String& buffer) {
+  const String& s = tc.fieldText("PropertyName");
   std::size_t n = s.size();
   while (n > 0 && s[n - 1] == ' ') --n;
-  into.assign(s.data(), n);
+  if (n == s.size()) return s;
+  buffer.assign(s.data(), n);
+  return buffer;
 }
 
 bool isPositionProperty(const String& name) {
@@ -122,10 +125,10 @@ void PropertyInspector::putLine(long n, const String& text) {
 
 void PropertyInspector::listRecords(TCursor& tc, const UIObject& obj, const char* readField, long& n) {
   if (!tc.isAssigned()) return;
-  String name, line;
+  String buffer, line;
   tc.scan([&] {
     ++n;
-    readName(tc, name);
+    const String& name = readName(tc, buffer);
     String code = accessCode(tc.textView(readField));
     String value = propertyValueText(obj, name);
     // The line is made first, so that the code and the value can be handed to their arrays.
@@ -187,11 +190,12 @@ void PropertyInspector::refreshRecords(TCursor& tc, const UIObject& obj, const c
   tc.setBatchOn();
   const bool inactive = positionStatus_FORM_STRING == "Inactive";
   const bool learning = learningMode_FORM_STRING == "Active";
-  String name;
+  String buffer;
   tc.scan([&] {
     ++m;
     try {
-      readName(tc, name);
+      // Every use of the name comes before the line's writes, which may run handlers.
+      const String& name = readName(tc, buffer);
       const String value = propertyValueText(obj, name);
       if (sameText(value, page_.PropertyValue_PAGE_ARRAY[m])) return;
       if (positional && inactive && isPositionProperty(name)) return;

@@ -301,10 +301,10 @@ Value DataStore::field(CursorId c, const std::string& name) {
   return raising([&] { return impl_->cursor(c).walk.field(name); });
 }
 
-std::string_view DataStore::textFound(CursorId c, std::string_view name) {
-  // A view of the cell itself: returned by value, the lambda would hand back a copy gone
-  // before the caller looks at it.
-  return raising([&]() -> std::string_view {
+const std::string& DataStore::textFound(CursorId c, std::string_view name) {
+  // The cell itself: returned by value, the lambda would hand back a copy gone before the
+  // caller looks at it.
+  return raising([&]() -> const std::string& {
     data::TableCursor& walk = impl_->cursor(c).walk;
     lastId_ = c;
     lastWalk_ = &walk;

@@ -61,7 +61,7 @@ class DataStore {
   Value field(CursorId c, const std::string& name);
   /// The field's text (every field of a table is text): field's, without a Value or a string
   /// made. Good until the cursor moves, starts a walk or closes.
-  std::string_view text(CursorId c, std::string_view name) {
+  const std::string& text(CursorId c, std::string_view name) {
     if (c == lastId_ && lastWalk_)
       if (const std::string* t = lastWalk_->textAtHand(name)) return *t;
     return textFound(c, name);
@@ -103,7 +103,7 @@ class DataStore {
 
  private:
   bool nextFound(CursorId c);
-  std::string_view textFound(CursorId c, std::string_view name);
+  const std::string& textFound(CursorId c, std::string_view name);
   /// The walk of the cursor stepped or read last, 0 and nullptr for none; the walk lives in
   /// the cursor's map node, which stays where it is until the cursor closes.
   CursorId lastId_ = 0;

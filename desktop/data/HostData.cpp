@@ -15,7 +15,7 @@ bool Desktop::cursorHome(CursorId c) { return data_->home(c); }
 bool Desktop::cursorNext(CursorId c) { return data_->next(c); }
 Value Desktop::cursorField(CursorId c, int pos) { return data_->field(c, pos); }
 Value Desktop::cursorField(CursorId c, const std::string& name) { return data_->field(c, name); }
-std::string_view Desktop::cursorText(CursorId c, std::string_view name) { return data_->text(c, name); }
+const std::string& Desktop::cursorText(CursorId c, std::string_view name) { return data_->text(c, name); }
 void Desktop::cursorSetRange(CursorId c, const std::string& low, const std::string& high) {
   data_->setRange(c, low, high);
 }
