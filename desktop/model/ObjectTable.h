@@ -117,6 +117,16 @@ class ObjectTable {
   ~ObjectTable() {
     for (Entry* e : free_) unpoison(e);
   }
+  /// Every object, handed over whole; the table is left empty. For one who would rather free a
+  /// large table somewhere else than where it stands.
+  ObjectTable takeAll() {
+    ObjectTable out(std::move(*this));
+    runs_.clear();
+    chunks_.clear();
+    free_.clear();
+    usedInLast_ = size_ = 0;
+    return out;
+  }
 
   iterator begin() { return {&runs_, 0, 0}; }
   iterator end() { return {&runs_, runs_.size(), 0}; }

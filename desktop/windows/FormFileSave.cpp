@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <deque>
 #include <system_error>
+#include <thread>
 #include <type_traits>
 #include <variant>
 
@@ -309,26 +310,42 @@ bool writeAcrossCores(Desktop& desk, Window& w, const fs::path& file, AtomicFile
 
 namespace {
 
-fs::path saveJsonFile(Desktop& desk, Window& w, const fs::path& file, SaveGuard guard) {
+/// Whether the window is still wanted once its file is written: a batch command's last save
+/// is the window's end.
+enum class Afterwards { kept, done };
+
+/// The window's objects, freed on a thread of their own: called once they are written and
+/// the file is on its way to the disk. Freeing 100,000 objects takes about 11 ms, which the
+/// disk's sync (some 25 ms for such a form) covers. The thread is joined as the save returns
+/// or fails, so nothing outlives the save.
+std::jthread letGo(Window& w) {
+  w.names.invalidate();
+  auto gone = std::make_unique<ObjectTable<Object>>(w.objects.takeAll());
+  return std::jthread([gone = std::move(gone)]() mutable { gone.reset(); });
+}
+
+fs::path saveJsonFile(Desktop& desk, Window& w, const fs::path& file, SaveGuard guard, Afterwards after) {
   AtomicFile out(file, guard);
   if (!writeAcrossCores(desk, w, file, out)) {
     json::Writer writer([&out](std::string_view piece) { out.write(piece); });
     Saver(desk, file, writer).window(w);
     writer.finish();
   }
+  std::jthread freeing;
+  if (after == Afterwards::done) freeing = letGo(w);
   out.commit();
   return out.file();
 }
 
 /// Writes the window by the rules of AtomicFile.h; the file written, its links followed ("-"
 /// for standard output).
-fs::path writeChecked(Desktop& desk, WinId id, const fs::path& file, bool force) {
+fs::path writeChecked(Desktop& desk, WinId id, const fs::path& file, bool force, Afterwards after) {
   Window& w = desk.window(id);
   if (!isLfmPath(file) && w.kind != WindowKind::form && w.kind != WindowKind::report)
     throw FormFileError(file, 0, inQuotes(w.title) + " is no form or report and cannot be saved as one");
   const SaveGuard guard{w.readFrom ? &*w.readFrom : nullptr, force};
   try {
-    return isLfmPath(file) ? saveLfmFile(desk, id, file, guard) : saveJsonFile(desk, w, file, guard);
+    return isLfmPath(file) ? saveLfmFile(desk, id, file, guard) : saveJsonFile(desk, w, file, guard, after);
   } catch (const FileChanged& e) {
     throw FormFileChanged(file, 0, e.what());
   } catch (const SaveRefused& e) {
@@ -341,7 +358,7 @@ fs::path writeChecked(Desktop& desk, WinId id, const fs::path& file, bool force)
 }  // namespace
 
 void saveFormFile(Desktop& desk, WinId id, const fs::path& file, bool force) {
-  const fs::path written = writeChecked(desk, id, file, force);
+  const fs::path written = writeChecked(desk, id, file, force, Afterwards::kept);
   Window& w = desk.window(id);
   w.history.markSaved();
   // Standard output is no file to come back to.
@@ -349,7 +366,7 @@ void saveFormFile(Desktop& desk, WinId id, const fs::path& file, bool force) {
 }
 
 void saveFormFileLastTime(Desktop& desk, WinId id, const fs::path& file, bool force) {
-  writeChecked(desk, id, file, force);
+  writeChecked(desk, id, file, force, Afterwards::done);
   Window& w = desk.window(id);
   w.history.markSaved();
   w.readFrom.reset();
@@ -358,7 +375,7 @@ void saveFormFileLastTime(Desktop& desk, WinId id, const fs::path& file, bool fo
 void writeFormFile(Desktop& desk, WinId id, const fs::path& file, bool force) {
   Window& w = desk.window(id);
   const bool overItsOwn = w.readFrom && sameFile(*w.readFrom, file);
-  const fs::path written = writeChecked(desk, id, file, force);
+  const fs::path written = writeChecked(desk, id, file, force, Afterwards::kept);
   // A copy over the file it was read from is its own write, not another program's.
   if (overItsOwn) w.readFrom = stampOf(written);
 }

@@ -60,6 +60,25 @@ TEST(ObjectTable, ErasedIdsAreGoneAndTheRestKeepTheirPlaces) {
   EXPECT_EQ(t.begin()->first, 6);
 }
 
+TEST(ObjectTable, TakingAllMovesNoObjectAndLeavesAnEmptyTable) {
+  ObjectTable<Obj> t;
+  for (ObjId id = 1; id <= 3000; ++id) t.emplace(id, Obj{std::to_string(id)});
+  t.erase(7);
+  const Obj* last = &t.at(3000);
+  ObjectTable<Obj> taken = t.takeAll();
+  // Handed over in place: what pointed into the table points into the one taken.
+  EXPECT_EQ(&taken.at(3000), last);
+  EXPECT_EQ(taken.size(), 2999u);
+  EXPECT_FALSE(taken.contains(7));
+  EXPECT_TRUE(t.empty());
+  EXPECT_EQ(t.begin(), t.end());
+  EXPECT_EQ(t.get(5), nullptr);
+  // The table left behind takes objects again.
+  t.emplace(5, Obj{"new"});
+  EXPECT_EQ(ids(t), (std::vector<ObjId>{5}));
+  EXPECT_EQ(taken.at(5).name, "5");
+}
+
 TEST(ObjectTable, AgreesWithAnOrderedMapUnderRandomChanges) {
   std::mt19937 rng(7);
   ObjectTable<Obj> t;
