@@ -14,6 +14,7 @@
 #include "app/batch/ShrinkDryRun.h"
 #include "app/setup/CommandOptions.h"
 #include "app/setup/Tools.h"
+#include "desktop/Crew.h"
 #include "desktop/Desktop.h"
 #include "desktop/windows/FormFile.h"
 #include "desktop/windows/LfmFormFile.h"
@@ -153,13 +154,54 @@ std::string_view typeface(const Object& o) {
   return s ? std::string_view(*s) : std::string_view();
 }
 
+/// Objects a form must have before it is looked at across cores, and the least a thread
+/// must get: below these, starting threads costs about what they save.
+constexpr std::size_t kAcrossCores = 4000;
+constexpr std::size_t kPerThread = 2000;
+
+/// job(from, to, piece) for the items from 0 to n, cut into pieces and shared out over the
+/// threads the desktop may use. The job may only read the form. A piece that fails on a
+/// worker is done again on this thread, where what it throws is raised.
+template <class Job>
+void inPieces(const Desktop& desk, std::size_t n, std::size_t pieces, Job job) {
+  auto piece = [&](std::size_t p) { job(n * p / pieces, n * (p + 1) / pieces, p); };
+  const unsigned asked = desk.options().threads;
+  const unsigned threads = n < kAcrossCores ? 1 : asked ? asked : Crew::threadsFor(n, kPerThread);
+  if (threads < 2) {
+    for (std::size_t p = 0; p < pieces; ++p) piece(p);
+    return;
+  }
+  Crew crew(pieces, threads, piece);
+  for (std::size_t p = 0; p < pieces; ++p)
+    if (!crew.await(p)) {
+      crew.stop();
+      piece(p);
+    }
+}
+
+/// Pieces a look or a comparison is cut into: enough for a thread that falls behind to be
+/// made up by the others.
+constexpr std::size_t kPieces = 64;
+
 Before look(Desktop& desk, Window& w) {
+  // The walk gives the window's order; the objects' prints are then made across cores, each
+  // into its own place (fingerprinting a large form costs about as much as reading it).
+  std::vector<Object*> order;
+  order.reserve(w.objects.size());
+  desk.forEachObject(w, [&order](Object& o) { order.push_back(&o); });
   Before b;
-  b.prints.reserve(w.objects.size());
-  desk.forEachObject(w, [&b](Object& o) {
-    b.prints.emplace_back(o.id, fingerprint(o));
-    if (const std::string_view t = typeface(o); !t.empty() && t != "Arial") b.otherFonts.push_back(o.id);
+  b.prints.resize(order.size());
+  std::vector<char> other(order.size(), 0);
+  inPieces(desk, order.size(), kPieces, [&](std::size_t from, std::size_t to, std::size_t) {
+    for (std::size_t i = from; i < to; ++i) {
+      const Object& o = *order[i];
+      b.prints[i] = {o.id, fingerprint(o)};
+      const std::string_view t = typeface(o);
+      other[i] = !t.empty() && t != "Arial";
+    }
   });
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (other[i]) b.otherFonts.push_back(order[i]->id);
   return b;
 }
 
@@ -170,13 +212,19 @@ struct Changes {
   std::vector<std::string> notices;
 };
 
-Changes compare(Window& w, const Before& b) {
+Changes compare(const Desktop& desk, Window& w, const Before& b) {
   Changes c;
   c.objects = long(b.prints.size());
-  for (const auto& [id, print] : b.prints) {
-    const Object* o = w.find(id);
-    if (!o || fingerprint(*o) != print) ++c.changed;
-  }
+  std::vector<long> changed(kPieces, 0);
+  inPieces(desk, b.prints.size(), kPieces, [&](std::size_t from, std::size_t to, std::size_t piece) {
+    long n = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const Object* o = w.find(b.prints[i].first);
+      if (!o || fingerprint(*o) != b.prints[i].second) ++n;
+    }
+    changed[piece] = n;
+  });
+  for (long n : changed) c.changed += n;
   for (ObjId id : b.otherFonts)
     if (const Object* o = w.find(id); o && typeface(*o) == "Arial") ++c.fonts;
   return c;
@@ -207,7 +255,7 @@ class FileRun {
     openTool(w.title);
     const std::size_t shown = desk_.dialogs().size();
     desk_.press(kTool, "Change Resolution");
-    Changes c = compare(w, before);
+    Changes c = compare(desk_, w, before);
     for (std::size_t i = shown; i < desk_.dialogs().size(); ++i) {
       const DialogRecord& d = desk_.dialogs()[i];
       if (d.kind == "error") throw FileFailure("the rescaling failed: " + d.text);

@@ -213,6 +213,40 @@ TEST_F(ShrinkCommandTest, ManyFilesAtOnceGiveWhatOneAtATimeGives) {
     EXPECT_EQ(readAll(file("out4") / f), readAll(file("out1") / f)) << f;
 }
 
+// A large form is looked at and compared across cores when it has the machine to itself, and
+// on one thread beside other files: the counts are the same either way, and right.
+TEST_F(ShrinkCommandTest, ALargeFormIsCountedTheSameOnOneThreadAndAcrossCores) {
+  const WinId id = desk.openDocument("form", "Large");
+  const int boxes = 4500, fixed = 700;
+  for (int i = 0; i < boxes; ++i) {
+    std::vector<std::pair<std::string, std::string>> props = {{"Position", "(" + std::to_string(100 + i) + ",200)"}};
+    desk.addObject("Large", "Box", "b" + std::to_string(i), "", props);
+    if (i < fixed) desk.addObject("Large", "Field", "f" + std::to_string(i), "b" + std::to_string(i), {{"Font.Typeface", "MS Sans Serif"}});
+  }
+  const fs::path a = file("large-a.json"), b = file("large-b.json");
+  saveFormFile(desk, id, a);
+  fs::copy_file(a, b);
+  desk.close("Large");
+  std::string lines[2];
+  for (unsigned jobs : {1u, 2u}) {
+    const fs::path into = file("out" + std::to_string(jobs));
+    fs::create_directory(into);
+    app::ShrinkOptions o = byFactor({a, b}, "0.5");
+    o.output = into;
+    o.jobs = jobs;  // two jobs leave each file's desktop one thread
+    ASSERT_EQ(shrink(o), 0) << err.str();
+    lines[jobs - 1] = out.str();
+    for (std::size_t p; (p = lines[jobs - 1].find(into.string())) != std::string::npos;)
+      lines[jobs - 1].replace(p, into.string().size(), "OUT");
+  }
+  EXPECT_EQ(lines[1], lines[0]);
+  const std::string objects = std::to_string(boxes + fixed + 1);  // and the page
+  EXPECT_NE(lines[0].find(": " + objects + " of " + objects +
+                          " objects changed, " + std::to_string(fixed) + " fonts replaced"),
+            std::string::npos)
+      << lines[0];
+}
+
 TEST_F(ShrinkCommandTest, AnUnwritableOutputIsReportedAndLeavesNothingBehind) {
   const fs::path f = fontsForm();
   app::ShrinkOptions o = byFactor({f}, "0.5");
