@@ -303,6 +303,9 @@ class Desktop : public Host {
   /// same checked write, raising the same errors.
   std::string getPropertyAsString(Window& w, Object& o, PropId id, const std::string& name);
   void setProperty(Window& w, Object& o, PropId id, const std::string& name, const std::string& text);
+  /// setProperty of a value the caller has read from its text already (a form file's loader, for
+  /// a point or a whole number written as its own text): taken exactly as that text would be.
+  void setPropertyValue(Window& w, Object& o, PropId id, const std::string& name, const Value& v);
   /// The same read as getPropertyAsString, but nullopt where that raises, with nothing kept of
   /// the fault. Once the object's class is resolved it changes nothing in the desktop: what a
   /// reader on another thread calls while the desktop waits for it.

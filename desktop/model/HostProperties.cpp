@@ -102,4 +102,8 @@ void Desktop::setProperty(Window& w, Object& o, PropId id, const std::string& na
   if (auto f = props_.write(w, o, id, name, PropertyInput(text))) throw pushFault(std::move(*f));
 }
 
+void Desktop::setPropertyValue(Window& w, Object& o, PropId id, const std::string& name, const Value& v) {
+  if (auto f = props_.write(w, o, id, name, PropertyInput(v))) throw pushFault(std::move(*f));
+}
+
 }  // namespace deskside

@@ -14,9 +14,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "desktop/Desktop.h"
@@ -44,54 +46,64 @@ static_assert(fileKeys[kObjectKey] == "object" && objectKeys[kChildrenKey] == "c
 /// The names taken among one container's contents: views of the objects' own names, which stay
 /// where they are (objects do not move) and change only where a late name replaces one, taken
 /// out first. Open addressing, with no allocation per name: a big form's containers take
-/// hundreds of thousands of them.
+/// hundreds of thousands of them. Each slot keeps its name's hash, so that growing moves the
+/// names without hashing them again and a name is compared only with those of the same hash.
 class Names {
  public:
   /// False when the name is taken already.
   bool insert(std::string_view name) {
     if (2 * (used_ + 1) > slots_.size()) grow();
-    std::string_view& slot = find(name);
-    if (slot.data()) return false;
-    slot = name;
+    const std::size_t h = std::hash<std::string_view>{}(name);
+    Slot& slot = find(name, h);
+    if (slot.name.data()) return false;
+    slot = Slot{name, h};
     ++used_;
     return true;
   }
   /// Takes no name, keeping the room of a few for the next container.
   void clear() {
     if (slots_.size() > 64) slots_ = {};
-    else slots_.assign(slots_.size(), std::string_view());
+    else slots_.assign(slots_.size(), Slot());
     used_ = 0;
   }
   void erase(std::string_view name) {
-    std::vector<std::string_view> kept;
-    for (std::string_view n : slots_)
-      if (n.data() && n != name) kept.push_back(n);
+    std::vector<Slot> kept;
+    for (const Slot& s : slots_)
+      if (s.name.data() && s.name != name) kept.push_back(s);
     rebuild(kept, slots_.size());
   }
 
  private:
-  /// The slot of the name, or the free one where it goes; a free slot's view is null.
-  std::string_view& find(std::string_view name) {
+  struct Slot {
+    std::string_view name;  ///< null for a free slot
+    std::size_t hash = 0;
+  };
+  /// The slot of the name, or the free one where it goes.
+  Slot& find(std::string_view name, std::size_t h) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t i = std::hash<std::string_view>{}(name) & mask;
-    while (slots_[i].data() && slots_[i] != name) i = (i + 1) & mask;
+    std::size_t i = h & mask;
+    while (slots_[i].name.data() && (slots_[i].hash != h || slots_[i].name != name)) i = (i + 1) & mask;
     return slots_[i];
   }
   void grow() {
-    std::vector<std::string_view> kept;
-    for (std::string_view n : slots_)
-      if (n.data()) kept.push_back(n);
+    std::vector<Slot> kept;
+    kept.reserve(used_);
+    for (const Slot& s : slots_)
+      if (s.name.data()) kept.push_back(s);
     rebuild(kept, std::max<std::size_t>(8, 2 * slots_.size()));
   }
-  void rebuild(const std::vector<std::string_view>& names, std::size_t size) {
-    slots_.assign(size, std::string_view());
+  void rebuild(const std::vector<Slot>& names, std::size_t size) {
+    slots_.assign(size, Slot());
     used_ = 0;
-    for (std::string_view n : names) {
-      find(n) = n;
+    const std::size_t mask = size - 1;
+    for (const Slot& n : names) {
+      std::size_t i = n.hash & mask;
+      while (slots_[i].name.data()) i = (i + 1) & mask;
+      slots_[i] = n;
       ++used_;
     }
   }
-  std::vector<std::string_view> slots_;
+  std::vector<Slot> slots_;
   std::size_t used_ = 0;
 };
 
@@ -106,6 +118,43 @@ long noiseNumber(const Object& o) {
     n = n * 10 + (o.name[i] - '0');
   }
   return n;
+}
+
+/// The whole number at p as its own text: at most fifteen digits, the first of them no 0 unless
+/// it is the only one, a minus only before a number that is not 0. Where it ends, nullptr for
+/// any other text; v is the number.
+const char* ownWhole(const char* p, const char* end, std::int64_t& v) {
+  const bool minus = p != end && *p == '-';
+  if (minus) ++p;
+  const char* const digits = p;
+  const char* const most = end - p > 16 ? p + 16 : end;
+  std::int64_t n = 0;
+  for (unsigned d; p != most && (d = unsigned(*p) - '0') <= 9; ++p) n = n * 10 + d;
+  const std::ptrdiff_t count = p - digits;
+  if (count == 0 || count > 15 || (count > 1 && *digits == '0') || (minus && n == 0)) return nullptr;
+  v = minus ? -n : n;
+  return p;
+}
+
+/// The value a point's or whole number's text reads as, where the text is the one the value
+/// itself is written as ("(240,0)", "10"); nullopt for any other text and any other type. The
+/// host takes such a value exactly as it takes its text (PropertyInput), so a file's points
+/// and sizes, most of what it sets, are read once instead of twice.
+std::optional<Value> ownValue(PropType type, const std::string& text) {
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  std::int64_t x = 0, y = 0;
+  if (type == PropType::Point) {
+    if (p == end || *p != '(') return std::nullopt;
+    p = ownWhole(p + 1, end, x);
+    if (!p || p == end || *p != ',') return std::nullopt;
+    p = ownWhole(p + 1, end, y);
+    if (!p || p + 1 != end || *p != ')') return std::nullopt;
+    return Value{Point{long(x), long(y)}};
+  }
+  if (type != PropType::SmallInt && type != PropType::LongInt) return std::nullopt;
+  if (ownWhole(p, end, x) != end) return std::nullopt;
+  return Value{x};
 }
 
 /// Where an object of the file goes.
@@ -647,7 +696,10 @@ void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
     }
     taken_.push_back(*prop);
     try {
-      desk_.setProperty(*w_, o, *prop, isFormat ? format : p->name, m.value.text);
+      if (const std::optional<Value> v = p ? ownValue(p->type, m.value.text) : std::nullopt)
+        desk_.setPropertyValue(*w_, o, *prop, p->name, *v);
+      else
+        desk_.setProperty(*w_, o, *prop, isFormat ? format : p->name, m.value.text);
     } catch (const HostError& e) {
       // The refusal's own entry is taken off; whatever was on the stack before stays.
       desk_.errorPop();

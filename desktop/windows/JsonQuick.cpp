@@ -87,7 +87,7 @@ class Quick {
       if (p_ == end_) return false;
       if (*p_ == '{' || *p_ == '[') {
         const bool list = *p_ == '[';
-        if (long(nest_.size()) >= maxDepth_) return false;
+        if (long(closers_.size()) >= maxDepth_) return false;
         out_.open(list ? Kind::array : Kind::object, line_);
         ++p_;
         blanks();
@@ -95,7 +95,7 @@ class Quick {
           ++p_;
           out_.close();
         } else {
-          nest_.push_back(list);
+          closers_.push_back(list ? ']' : '}');
           if (!list && !member()) return false;
           continue;
         }
@@ -129,16 +129,16 @@ class Quick {
   Next afterValue() {
     for (;;) {
       blanks();
-      if (nest_.empty()) return p_ == end_ ? Next::done : Next::refused;
+      if (closers_.empty()) return p_ == end_ ? Next::done : Next::refused;
       if (p_ == end_) return Next::refused;
       if (*p_ == ',') {
         ++p_;
         blanks();
-        return nest_.back() || member() ? Next::another : Next::refused;
+        return closers_.back() == ']' || member() ? Next::another : Next::refused;
       }
-      if (*p_ != (nest_.back() ? ']' : '}')) return Next::refused;
+      if (*p_ != closers_.back()) return Next::refused;
       ++p_;
-      nest_.pop_back();
+      closers_.pop_back();
       out_.close();
     }
   }
@@ -358,7 +358,9 @@ class Quick {
   Out out_;
   int maxDepth_;
   long line_ = 1;
-  std::vector<bool> nest_;  ///< for each open value, whether it is a list
+  /// For each open value, the bracket that closes it: a byte each, not a bit, since the bits
+  /// of a vector<bool> cost several steps to reach at every value.
+  std::string closers_;
 };
 
 }  // namespace

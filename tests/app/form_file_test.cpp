@@ -367,6 +367,56 @@ TEST_F(FormFileTest, NamesTheLineFarIntoABigFile) {
   }
 }
 
+// The loader hands the host a point or whole number written as the value's own text as the
+// value it reads as, and any other spelling as its text: either way the object ends as a write
+// of the text leaves it, and a refused text is worded as the file has it.
+TEST_F(FormFileTest, ValuesLoadAsAWriteOfTheirTextLeavesThem) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Position", "(240,0)"},  {"Position", "(-15,7)"},  {"Position", "(007,0)"},
+      {"Position", "(-0,1)"},   {"Position", "( 1,2)"},   {"Position", "(1,2) "},
+      {"Position", "(1.5,2)"},  {"Position", "(1e3,2)"},  {"Position", "(+1,2)"},
+      {"Position", "(1,2"},     {"Position", "(,2)"},     {"Position", "(1,,2)"},
+      {"Position", "(123456789012345,-123456789012345)"}, {"Position", "(1234567890123456,1)"},
+      {"Position", "(99999999999999999999,1)"},           {"Position", "(1,2)x"},
+      {"Position", "(0099999999999999999999,1)"},
+      {"Font.Size", "10"},      {"Font.Size", "-3"},      {"Font.Size", "0"},
+      {"Font.Size", "010"},     {"Font.Size", "-0"},      {"Font.Size", "+5"},
+      {"Font.Size", "40000"},   {"Font.Size", "040000"},  {"Font.Size", "-040000"},
+      {"Font.Size", "10.4"},    {"Font.Size", ""},
+      {"Font.Size", " 10"},     {"Font.Size", "1234567890123456"},
+  };
+  for (const auto& [prop, text] : cases) {
+    SCOPED_TRACE(prop + " " + text);
+    desk.openDocument("form", "Written");
+    desk.addObject("Written", "Field", "f", "", {});
+    std::string written;
+    try {
+      Window& w = desk.window("Written");
+      const ObjId f = desk.object(w, "f").id;
+      desk.setProperty(w.id, f, prop, text);
+      written = desk.getPropertyAsString(w.id, f, prop);
+    } catch (const HostError& e) {
+      desk.errorClear();
+      written = "refused: " + e.text();
+    }
+    desk.close("Written");
+    writeAll(file("v.form.json"),
+             withObjects("{\"class\": \"Field\", \"name\": \"f\", \"properties\": {\"" + prop + "\": " +
+                         nlohmann::json(text).dump() + "}}"));
+    std::string loaded;
+    try {
+      const WinId id = loadFormFile(desk, file("v.form.json"));
+      loaded = desk.getPropertyAsString(id, desk.object(desk.window(id), "f").id, prop);
+      desk.close("T");
+    } catch (const FormFileError& e) {
+      const std::string says = "the host refuses " + nlohmann::json(text).dump() + " for " + prop + ": ";
+      ASSERT_EQ(e.reason.rfind(says, 0), 0u) << e.what();
+      loaded = "refused: " + e.reason.substr(says.size());
+    }
+    EXPECT_EQ(loaded, written);
+  }
+}
+
 // The loader reads one object after another at the same depth in the same room: each starts
 // afresh, with none of the keys, names or properties of the one before it.
 TEST_F(FormFileTest, ObjectsOneAfterAnotherAtADepthTakeNothingFromTheOneBefore) {
