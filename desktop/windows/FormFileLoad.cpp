@@ -300,6 +300,22 @@ class Loader : public json::Handler {
   std::vector<PropId> taken_;  ///< the properties one object's file set so far
   /// The classes found so far: a form uses a few of the model's many, object after object.
   std::vector<const ClassDef*> classesMet_;
+  /// The property keys met so far, as the file spells them, each resolved once: a form's
+  /// objects use the same few, object after object. Kept for the first few dozen.
+  struct KeyMet {
+    std::string key;
+    std::optional<PropId> id;
+  };
+  std::vector<KeyMet> keysMet_;
+  /// For each class whose objects the file has set properties on, the properties the file's
+  /// rules were found to let it keep (their definitions, by id; nullptr for one not found so yet).
+  struct Keepable {
+    const ClassDef* cls;
+    std::vector<const PropDef*> props;
+  };
+  std::vector<Keepable> keepable_;
+  std::optional<PropId> keyId(const std::string& key);
+  std::vector<const PropDef*>& keepableOf(const ClassDef& def);
 };
 
 // ---------------------------------------------------------------- reading the file
@@ -675,24 +691,28 @@ void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
   static const std::string format = "Format.NumberFormat";
   Object& o = w_->objects.at(id);
   if (o.values.size() == 0) o.values.reserve(props.members.size());
+  std::vector<const PropDef*>& keepable = keepableOf(def);
   // Each name is resolved once, whatever its case, as the host resolves it: two keys that are
   // the same name have the same id, and every key before this one resolved, or it was refused.
   taken_.clear();
   for (const auto& m : props.members) {
-    const std::optional<PropId> prop = propertyId(m.key);
+    const std::optional<PropId> prop = keyId(m.key);
     if (prop && std::find(taken_.begin(), taken_.end(), *prop) != taken_.end())
       fail(m.line, "the property " + m.key + " is given twice");
-    if (prop && formfile::keptElsewhere(*prop)) fail(m.line, m.key + " is not kept among the properties");
+    // A property the rules let this class keep once passes them every time.
+    const PropDef* p = prop ? keepable[*prop] : nullptr;
+    if (prop && !p && formfile::keptElsewhere(*prop)) fail(m.line, m.key + " is not kept among the properties");
     if (m.value.kind != Kind::string)
       fail(m.value.line, "the value of " + m.key + " is a text as the host shows it, not " + m.value.kindName());
     // The display format is kept for every object, outside the class tables.
     const bool isFormat = prop == formatId;
-    const PropDef* p = prop && !isFormat ? def.find(*prop) : nullptr;
-    if (!isFormat) {
+    if (!isFormat && !p) {
+      p = prop ? def.find(*prop) : nullptr;
       if (!p || !(p->versions & versionBit_))
         fail(m.line, inQuotes(m.key) + " is not a property of " + def.name + " in version " + desk_.options().version);
       if (formfile::setByHost(*p)) fail(m.line, m.key + " of " + def.name + " is set by the host and cannot be kept in a file");
       if (formfile::inColumns(def, p->id)) fail(m.line, "a TableFrame's columns are kept in \"columns\"");
+      keepable[*prop] = p;
     }
     taken_.push_back(*prop);
     try {
@@ -706,6 +726,21 @@ void Loader::setProperties(ObjId id, const ClassDef& def, const Node& props) {
       fail(m.value.line, "the host refuses " + inQuotes(m.value.text) + " for " + m.key + ": " + e.text());
     }
   }
+}
+
+std::optional<PropId> Loader::keyId(const std::string& key) {
+  for (const KeyMet& k : keysMet_)
+    if (k.key == key) return k.id;
+  const std::optional<PropId> id = propertyId(key);
+  if (keysMet_.size() < 32) keysMet_.push_back(KeyMet{key, id});
+  return id;
+}
+
+std::vector<const PropDef*>& Loader::keepableOf(const ClassDef& def) {
+  for (Keepable& k : keepable_)
+    if (k.cls == &def) return k.props;
+  keepable_.push_back(Keepable{&def, std::vector<const PropDef*>(propertyCount(), nullptr)});
+  return keepable_.back().props;
 }
 
 // ---------------------------------------------------------------- the schema

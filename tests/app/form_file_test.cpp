@@ -267,6 +267,10 @@ const BadFile kBadFiles[] = {
     // A property's name is the host's, whatever its case.
     {"PropertyTwiceInAnotherCase", "", 8, "the property size is given twice"},
     {"FormatTwiceInAnotherCase", "", 8, "the property format.numberformat is given twice"},
+    // What one object's keys passed is no pass for the next one's: a property of the class
+    // before, a key spelt as one before and given twice.
+    {"PropertyOfTheClassBeforeOnly", "", 8, "\"Font.Size\" is not a property of Line"},
+    {"TwiceInTheSpellingOfTheObjectBefore", "", 8, "the property SIZE is given twice"},
     {"NameAmongTheProperties", "", 7, "name is not kept among the properties"},
     {"ColumnCountAmongTheProperties", "", 7, "a TableFrame's columns are kept in \"columns\""},
     {"SelectedAmongTheProperties", "", 8, "SELECT is not kept among the properties"},
@@ -318,6 +322,12 @@ BadFile withBody(BadFile c) {
     objects = "{\"class\": \"Box\", \"children\": [],\n\"properties\": {\n\"Position\": \"(1,x)\"}}";
   if (n == "SameNameAfterContents") objects = "{\"class\": \"Box\", \"name\": \"a\"},\n{\"class\": \"Field\", \"children\": [], \"name\": \"a\"}";
   if (n == "UnknownClassInsideContentsBeforeTheClass") objects = "{\"children\": [\n{\"class\": \"Fild\"}], \"class\": \"Box\"}";
+  if (n == "PropertyOfTheClassBeforeOnly")
+    objects = "{\"class\": \"Field\", \"properties\": {\"Font.Size\": \"12\"}},\n"
+              "{\"class\": \"Line\", \"properties\": {\n\"Font.Size\": \"12\"}}";
+  if (n == "TwiceInTheSpellingOfTheObjectBefore")
+    objects = "{\"class\": \"Field\", \"properties\": {\"SIZE\": \"(1,2)\"}},\n"
+              "{\"class\": \"Field\", \"properties\": {\"Size\": \"(1,2)\",\n\"SIZE\": \"(3,4)\"}}";
   if (n == "TableFrameWithoutRecord") objects = "{\"class\": \"TableFrame\", \"children\": [\n{\"class\": \"Field\"}]}";
   if (!objects.empty()) {
     keep.push_back(withObjects(objects));
