@@ -40,8 +40,30 @@ namespace {
 /// The keys of the file's object and of an object of the form, each with its place.
 constexpr std::string_view fileKeys[] = {"format", "kind", "title", "mode", "position", "dataModel", "object"};
 constexpr std::string_view objectKeys[] = {"class", "foreign", "name", "properties", "children", "columns"};
-constexpr std::size_t kObjectKey = 6, kChildrenKey = 4, kNoKey = std::size_t(-1);
-static_assert(fileKeys[kObjectKey] == "object" && objectKeys[kChildrenKey] == "children");
+constexpr std::size_t kObjectKey = 6, kNoKey = std::size_t(-1);
+constexpr std::size_t kClassKey = 0, kForeignKey = 1, kNameKey = 2, kPropertiesKey = 3, kChildrenKey = 4, kColumnsKey = 5;
+static_assert(fileKeys[kObjectKey] == "object" && objectKeys[kClassKey] == "class" && objectKeys[kForeignKey] == "foreign" &&
+              objectKeys[kNameKey] == "name" && objectKeys[kPropertiesKey] == "properties" &&
+              objectKeys[kChildrenKey] == "children" && objectKeys[kColumnsKey] == "columns");
+
+/// The members of an object of the form by their key's place among objectKeys, found in one
+/// pass: making an object asks for most of its keys, and a search for each read its members
+/// again and again. A key given twice is found as Node::find finds it, the first time.
+class ObjectMembers {
+ public:
+  explicit ObjectMembers(const Node& n) {
+    for (const auto& m : n.members)
+      for (std::size_t i = 0; i < std::size(objectKeys); ++i)
+        if (m.key == objectKeys[i]) {
+          if (!at_[i]) at_[i] = &m.value;
+          break;
+        }
+  }
+  const Node* operator[](std::size_t i) const { return at_[i]; }
+
+ private:
+  const Node* at_[std::size(objectKeys)] = {};
+};
 
 /// The names taken among one container's contents: views of the objects' own names, which stay
 /// where they are (objects do not move) and change only where a late name replaces one, taken
@@ -263,12 +285,13 @@ class Loader : public json::Handler {
 
   // objects
   /// keysChecked: n's keys were checked one by one as they came.
-  ObjId make(const Node& n, const Slot& at, Names& siblings, bool keysChecked = false);
-  const ClassDef* foreignClass(const Node& n, const Node& clsNode);
+  ObjId make(const Node& n, const ObjectMembers& keys, const Slot& at, Names& siblings, bool keysChecked = false);
+  const ClassDef* foreignClass(const ObjectMembers& keys, const Node& clsNode);
   const ClassDef* hostClass(const std::string& cls);
   void makeWhole(const Node& n, const Slot& at, Names& siblings, bool keysChecked = false);
-  ObjId reusable(const Node& n, const Slot& at) const;
-  std::string nameIn(const Node& n) const;
+  ObjId reusable(const Node& n, const ObjectMembers& keys, const Slot& at) const;
+  /// The name a "name" member gives (nm, unchecked; nullptr for none), "" for none.
+  std::string nameIn(const Node* nm) const;
   void applyLate(Frame& f);
   void setColumns(Object& o, const Node& cols) const;
   void setProperties(ObjId id, const ClassDef& def, const Node& props);
@@ -280,6 +303,10 @@ class Loader : public json::Handler {
   void checkKeys(const Node& n, std::initializer_list<std::string_view> allowed) const;
   const Node& need(const Node& n, std::string_view key, Kind kind) const;
   const Node* optional(const Node& n, std::string_view key, Kind kind) const;
+  /// v, the member of that key found already (nullptr for none), checked as optional and need
+  /// check it.
+  const Node* checked(const Node* v, std::string_view key, Kind kind) const;
+  const Node& needed(const Node& n, const Node* v, std::string_view key, Kind kind) const;
 
   Desktop& desk_;
   fs::path file_;
@@ -427,7 +454,7 @@ void Loader::key(std::string&& k, long line) {
   pendingKeyLine_ = line;
   if (f.type == Frame::Type::file && pendingIndex_ == kObjectKey && headComplete(f.head)) openWindow(readHead(f.head));
   if (f.type == Frame::Type::object && pendingIndex_ == kChildrenKey && f.head.find("class")) {
-    f.id = make(f.head, f.slot, frames_[frames_.size() - 2].names, true);
+    f.id = make(f.head, ObjectMembers(f.head), f.slot, frames_[frames_.size() - 2].names, true);
     f.madeWith = f.head.members.size();
   }
 }
@@ -571,31 +598,30 @@ std::vector<std::string> Loader::readDataModel(const Node& dm) const {
 
 /// The object a container came with, when the file's object takes its place: a window's
 /// first page, a table frame's record.
-ObjId Loader::reusable(const Node& n, const Slot& at) const {
+ObjId Loader::reusable(const Node& n, const ObjectMembers& keys, const Slot& at) const {
   if (!at.brought) return 0;
-  const Node* cls = n.kind == Kind::object ? n.find("class") : nullptr;
+  const Node* cls = n.kind == Kind::object ? keys[kClassKey] : nullptr;
   if (cls && cls->kind == Kind::string && cls->text == w_->objects.at(at.brought).cls) return at.brought;
   if (at.parentCls == "TableFrame") fail(n.line, "the first object of a TableFrame is its Record");
   return 0;
 }
 
-std::string Loader::nameIn(const Node& n) const {
-  const Node* nm = optional(n, "name", Kind::string);
-  if (!nm) return "";
+std::string Loader::nameIn(const Node* nm) const {
+  if (!checked(nm, "name", Kind::string)) return "";
   if (nm->text.empty() || nm->text.find_first_not_of(" \t") == std::string::npos || nm->text.find('.') != std::string::npos)
     fail(nm->line, "the name " + inQuotes(nm->text) + " is blank or holds a \".\"");
   return nm->text;
 }
 
 /// Makes (or takes over) the object of n with what n holds but its contents.
-ObjId Loader::make(const Node& n, const Slot& at, Names& siblings, bool keysChecked) {
-  ObjId id = reusable(n, at);
+ObjId Loader::make(const Node& n, const ObjectMembers& keys, const Slot& at, Names& siblings, bool keysChecked) {
+  ObjId id = reusable(n, keys, at);
   if (n.kind != Kind::object) fail(n.line, "an object is written as a JSON object, not " + std::string(n.kindName()));
   if (at.depth > kFormFileMaxDepth) fail(n.line, "objects nest deeper than " + std::to_string(kFormFileMaxDepth) + " levels");
   if (!keysChecked) checkKeys(n, {"class", "foreign", "name", "properties", "children", "columns"});
-  const Node& clsNode = need(n, "class", Kind::string);
+  const Node& clsNode = needed(n, keys[kClassKey], "class", Kind::string);
   const std::string& cls = clsNode.text;
-  const ClassDef* def = foreignClass(n, clsNode);
+  const ClassDef* def = foreignClass(keys, clsNode);
   if (!def) def = hostClass(cls);
   if (!def) fail(clsNode.line, "there is no class " + inQuotes(cls));
   Window& w = *w_;
@@ -606,20 +632,20 @@ ObjId Loader::make(const Node& n, const Slot& at, Names& siblings, bool keysChec
   } else if (auto why = formfile::misplaced(cls, at.parentCls, at.first)) {
     fail(clsNode.line, *why);
   }
-  const std::string name = nameIn(n);
+  const std::string name = nameIn(keys[kNameKey]);
   if (!id) id = desk_.newObject(w, *def, name, at.parent);
   Object& o = w.objects.at(id);
   if (!name.empty()) o.name = name;
   if (!siblings.insert(o.name)) fail(n.line, "two objects in the same container are named " + inQuotes(o.name));
-  if (const Node* cols = optional(n, "columns", Kind::array)) setColumns(o, *cols);
-  if (const Node* props = optional(n, "properties", Kind::object)) setProperties(id, *def, *props);
+  if (const Node* cols = checked(keys[kColumnsKey], "columns", Kind::array)) setColumns(o, *cols);
+  if (const Node* props = checked(keys[kPropertiesKey], "properties", Kind::object)) setProperties(id, *def, *props);
   return id;
 }
 
 /// The class of an object marked "foreign" (a component of another form format, kept as its
 /// own class), made when it is first met; nullptr for an object of a host class.
-const ClassDef* Loader::foreignClass(const Node& n, const Node& clsNode) {
-  const Node* foreign = optional(n, "foreign", Kind::boolean);
+const ClassDef* Loader::foreignClass(const ObjectMembers& keys, const Node& clsNode) {
+  const Node* foreign = checked(keys[kForeignKey], "foreign", Kind::boolean);
   if (!foreign || !foreign->boolean) return nullptr;
   bool name = !clsNode.text.empty() && !std::isdigit(static_cast<unsigned char>(clsNode.text[0]));
   for (char c : clsNode.text) name = name && (std::isalnum(static_cast<unsigned char>(c)) || c == '_');
@@ -640,8 +666,9 @@ const ClassDef* Loader::hostClass(const std::string& cls) {
 
 /// Makes the object of n and then its contents, all of it read already.
 void Loader::makeWhole(const Node& n, const Slot& at, Names& siblings, bool keysChecked) {
-  const ObjId id = make(n, at, siblings, keysChecked);
-  const Node* children = optional(n, "children", Kind::array);
+  const ObjectMembers keys(n);
+  const ObjId id = make(n, keys, at, siblings, keysChecked);
+  const Node* children = checked(keys[kChildrenKey], "children", Kind::array);
   if (!children) return;
   Frame contents(Frame::Type::contents);
   contents.id = id;
@@ -662,7 +689,7 @@ void Loader::applyLate(Frame& f) {
   late.line = f.head.line;
   late.members.assign(std::make_move_iterator(f.head.members.begin() + long(f.madeWith)),
                       std::make_move_iterator(f.head.members.end()));
-  if (const std::string name = nameIn(late); !name.empty()) {
+  if (const std::string name = nameIn(late.find("name")); !name.empty()) {
     Names& siblings = frames_[frames_.size() - 2].names;
     siblings.erase(o.name);
     o.name = name;
@@ -770,13 +797,19 @@ void Loader::checkKeys(const Node& n, std::initializer_list<std::string_view> al
 }
 
 const Node& Loader::need(const Node& n, std::string_view key, Kind kind) const {
-  const Node* v = optional(n, key, kind);
-  if (!v) fail(n.line, "the key " + inQuotes(key) + " is missing");
+  return needed(n, n.find(key), key, kind);
+}
+
+const Node& Loader::needed(const Node& n, const Node* v, std::string_view key, Kind kind) const {
+  if (!checked(v, key, kind)) fail(n.line, "the key " + inQuotes(key) + " is missing");
   return *v;
 }
 
 const Node* Loader::optional(const Node& n, std::string_view key, Kind kind) const {
-  const Node* v = n.find(key);
+  return checked(n.find(key), key, kind);
+}
+
+const Node* Loader::checked(const Node* v, std::string_view key, Kind kind) const {
   if (v && v->kind != kind) fail(v->line, inQuotes(key) + " is " + Node::kindName(kind) + ", not " + v->kindName());
   return v;
 }
