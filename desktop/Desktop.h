@@ -241,6 +241,12 @@ class Desktop : public Host {
   std::optional<std::string> getPropertyAsStringReported(WinId w, ObjId o, const std::string& name) override;
   bool setPropertyReported(WinId w, ObjId o, const std::string& name, const std::string& text) override;
   bool setPropertyValueReported(WinId w, ObjId o, const std::string& name, const Value& v) override;
+  std::string getPropertyAsString(WinId w, ObjId o, const PropertyName& name) override;
+  void setProperty(WinId w, ObjId o, const PropertyName& name, const std::string& text) override;
+  void setPropertyValue(WinId w, ObjId o, const PropertyName& name, const Value& v) override;
+  std::optional<std::string> getPropertyAsStringReported(WinId w, ObjId o, const PropertyName& name) override;
+  bool setPropertyReported(WinId w, ObjId o, const PropertyName& name, const std::string& text) override;
+  bool setPropertyValueReported(WinId w, ObjId o, const PropertyName& name, const Value& v) override;
   ObjId containerOf(WinId w, ObjId o) override;
   ObjId firstChild(WinId w, ObjId o) override;
   void postAction(WinId w, ObjId o, int action) override;
@@ -335,6 +341,18 @@ class Desktop : public Host {
   HostError pushFault(PropertyFault&& f);
   /// The same entry for an operation that reports by result: no error is made.
   void reportFault(PropertyFault&& f);
+  // The host's property operations, by a name's text or by a name a tool keeps
+  // (HostProperties.cpp).
+  template <class Name>
+  std::string textOf(WinId w, ObjId o, const Name& name);
+  template <class Name>
+  void writeText(WinId w, ObjId o, const Name& name, const std::string& text);
+  template <class Name>
+  void writeValue(WinId w, ObjId o, const Name& name, const Value& v);
+  template <class Name>
+  std::optional<std::string> textReported(WinId w, ObjId o, const Name& name);
+  template <class Name>
+  bool writeReported(WinId w, ObjId o, const Name& name, const PropertyInput& in);
   /// Frees the windows and tools closed while events ran.
   void releaseClosed();
   void openWindowObjects(Window& w);

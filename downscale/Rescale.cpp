@@ -19,6 +19,13 @@ namespace deskside::downscale {
 
 namespace {
 
+// The properties a run names for every object, each looked up by the host once.
+const PropertyName kThickness("Thickness"), kLineThickness("Line.Thickness"), kFrameThickness("Frame.Thickness"),
+    kMagnification("Magnification"), kFontSize("Font.Size"), kNCols("nCols"), kCurrentColumn("CurrentColumn"),
+    kColumnWidth("ColumnWidth"), kSize("Size"), kPosition("Position"), kSizeToFit("Design.SizeToFit"),
+    kPinVertical("Design.PinVertical"), kPinHorizontal("Design.PinHorizontal"), kTypeFace("Font.TypeFace"),
+    kSelect("Select");
+
 /// The classes whose geometry a run leaves alone: the form and report objects in their views.
 bool leftAlone(std::string_view cls) {
   return cls == "Form" || cls == "FormData" || cls == "Report" || cls == "ReportPrint" || cls == "ReportData";
@@ -55,7 +62,7 @@ std::string pointText(const std::string& x, const std::string& y) {
 }
 
 /// A small-integer property times the factor, written back as the product.
-void scale(const UIObject& ui, const char* property, double factor) {
+void scale(const UIObject& ui, const PropertyName& property, double factor) {
   // The object has no such property, or the host refused the value: left as it was. Most
   // objects lack most of the properties tried, so the attempts report by result.
   trappedLeftOnStack([&] {
@@ -65,20 +72,23 @@ void scale(const UIObject& ui, const char* property, double factor) {
   });
 }
 
-void bestFit(const UIObject& ui) { ui.trySetProperty("Magnification", "MagnifyBestFit"); }
+void bestFit(const UIObject& ui) {
+  static const std::string magnifyBestFit = "MagnifyBestFit";
+  ui.trySetProperty(kMagnification, magnifyBestFit);
+}
 
 /// Narrows a table frame's columns one by one; the first failure ends it at that column.
 void narrowColumns(const UIObject& ui, double factor) {
   trappedLeftOnStack([&] {
-    const auto cols = ui.tryPropertyAsString("nCols");
+    const auto cols = ui.tryPropertyAsString(kNCols);
     if (!cols) return;
     const SmallInt n = toSmallInt(*cols);
     for (SmallInt c = 1; c <= n; ++c) {
-      ui.set("CurrentColumn", Value{std::int64_t{c}});
+      ui.set(kCurrentColumn, Value{std::int64_t{c}});
       double width;
-      if (!toNumber(ui.getPropertyAsString("ColumnWidth"), width))
+      if (!toNumber(ui.getPropertyAsString(kColumnWidth), width))
         raiseHostError(err::peInvalidParameter, "The column width is no number");
-      ui.set("ColumnWidth", Value{std::int64_t{toSmallInt(numberText(width * factor))}});
+      ui.set(kColumnWidth, Value{std::int64_t{toSmallInt(numberText(width * factor))}});
     }
   });
 }
@@ -86,10 +96,10 @@ void narrowColumns(const UIObject& ui, double factor) {
 void scaleSize(const UIObject& ui, const std::string& cls, double factor) {
   trappedLeftOnStack([&] {
     SmallInt x, y;
-    if (!pointOf(ui.getPropertyAsString("Size"), x, y)) return;
+    if (!pointOf(ui.getPropertyAsString(kSize), x, y)) return;
     // A table frame keeps its width: its columns were narrowed instead.
     const std::string w = cls == "TableFrame" ? numberText(x) : numberText(x * factor);
-    ui.setProperty("Size", pointText(w, numberText(y * factor)));
+    ui.setProperty(kSize, pointText(w, numberText(y * factor)));
   });
 }
 
@@ -100,9 +110,9 @@ void scalePosition(const UIObject& ui, double factor) {
     // the position stays.
     const bool inRecord = ui.container().container().className() == "TableFrame";
     SmallInt x, y;
-    if (!pointOf(ui.getPropertyAsString("Position"), x, y)) return;
+    if (!pointOf(ui.getPropertyAsString(kPosition), x, y)) return;
     const std::string px = inRecord ? numberText(x) : numberText(x * factor);
-    ui.setProperty("Position", pointText(px, numberText(y * factor)));
+    ui.setProperty(kPosition, pointText(px, numberText(y * factor)));
   });
 }
 
@@ -177,15 +187,12 @@ void ShrinkleTool::firstPass(const std::string& name) {
   } catch (const HostError&) {
     return;
   }
-  // Names too long to be kept in a string's own space: made once, not for every object.
-  static const std::string sizeToFit = "Design.SizeToFit", pinVertical = "Design.PinVertical",
-                           pinHorizontal = "Design.PinHorizontal";
   // Each attempt on its own, its failure left on the error stack.
-  ui.trySet(sizeToFit, Value{false});
+  ui.trySet(kSizeToFit, Value{false});
   // Unpinned horizontally only once the vertical pin came off.
-  if (ui.trySet(pinVertical, Value{false})) ui.trySet(pinHorizontal, Value{false});
+  if (ui.trySet(kPinVertical, Value{false})) ui.trySet(kPinHorizontal, Value{false});
   trappedLeftOnStack([&] {
-    const auto typeface = ui.tryPropertyAsString("Font.TypeFace");
+    const auto typeface = ui.tryPropertyAsString(kTypeFace);
     if (typeface && isFixedFont(*typeface)) replaceFixedFont(ui, name, *typeface);
   });
 }
@@ -193,11 +200,12 @@ void ShrinkleTool::firstPass(const std::string& name) {
 void ShrinkleTool::replaceFixedFont(const UIObject& ui, const std::string& name, const std::string& typeface) {
   // The object is the only one selected while its notice is up, so the developer sees which.
   deSelectAll();
-  trappedLeftOnStack([&] { ui.set("Select", Value{true}); });
+  trappedLeftOnStack([&] { ui.set(kSelect, Value{true}); });
   selectedByRun_ = name;
   if (!skipFontNotices_)
     msgInfo("Typeface Change", "Changing fixed font " + typeface + " to Arial on object " + name);
-  ui.setProperty("Font.TypeFace", "Arial");
+  static const std::string arial = "Arial";
+  ui.setProperty(kTypeFace, arial);
 }
 
 void ShrinkleTool::deSelectAll() {
@@ -222,7 +230,7 @@ void ShrinkleTool::deSelectAll() {
     if (stayedSelected_.count(o.id())) continue;
     try {
       if (namedInForm(o.fullName())) {
-        o.set("Select", Value{false});
+        o.set(kSelect, Value{false});
         deselected[std::size_t(i)] = 1;
       }
     } catch (const HostError&) {
@@ -266,11 +274,11 @@ void ShrinkleTool::secondPass(const std::string& name, double factor) {
     return;
   }
   if (leftAlone(cls)) return;
-  scale(ui, "Thickness", factor);
-  scale(ui, "Line.Thickness", factor);
-  scale(ui, "Frame.Thickness", factor);
+  scale(ui, kThickness, factor);
+  scale(ui, kLineThickness, factor);
+  scale(ui, kFrameThickness, factor);
   bestFit(ui);
-  scale(ui, "Font.Size", factor);
+  scale(ui, kFontSize, factor);
   narrowColumns(ui, factor);
   scaleSize(ui, cls, factor);
   scalePosition(ui, factor);

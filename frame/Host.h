@@ -18,6 +18,7 @@
 #include "frame/Event.h"
 #include "frame/HostError.h"
 #include "frame/Ids.h"
+#include "frame/PropertyName.h"
 #include "frame/Value.h"
 
 namespace deskside {
@@ -98,6 +99,14 @@ class Host {
   virtual std::optional<std::string> getPropertyAsStringReported(WinId w, ObjId o, const std::string& name) = 0;
   virtual bool setPropertyReported(WinId w, ObjId o, const std::string& name, const std::string& text) = 0;
   virtual bool setPropertyValueReported(WinId w, ObjId o, const std::string& name, const Value& v) = 0;
+  // The same operations by a name a tool keeps at the place it names it: what they do, fail
+  // with and push is the same as by the name's text; only the lookup of the name is kept.
+  virtual std::string getPropertyAsString(WinId w, ObjId o, const PropertyName& name) = 0;
+  virtual void setProperty(WinId w, ObjId o, const PropertyName& name, const std::string& text) = 0;
+  virtual void setPropertyValue(WinId w, ObjId o, const PropertyName& name, const Value& v) = 0;
+  virtual std::optional<std::string> getPropertyAsStringReported(WinId w, ObjId o, const PropertyName& name) = 0;
+  virtual bool setPropertyReported(WinId w, ObjId o, const PropertyName& name, const std::string& text) = 0;
+  virtual bool setPropertyValueReported(WinId w, ObjId o, const PropertyName& name, const Value& v) = 0;
   virtual ObjId containerOf(WinId w, ObjId o) = 0;
   virtual ObjId firstChild(WinId w, ObjId o) = 0;
   virtual void postAction(WinId w, ObjId o, int action) = 0;

@@ -88,6 +88,64 @@ bool UIObject::trySet(const std::string& name, const Value& v) const {
   }
 }
 
+std::string UIObject::getPropertyAsString(const PropertyName& name) const {
+  check();
+  return host().getPropertyAsString(win_, obj_, name);
+}
+
+void UIObject::setProperty(const PropertyName& name, const std::string& text) const {
+  check();
+  host().setProperty(win_, obj_, name, text);
+}
+
+void UIObject::set(const PropertyName& name, const Value& v) const {
+  check();
+  host().setPropertyValue(win_, obj_, name, v);
+}
+
+std::optional<std::string> UIObject::tryPropertyAsString(const PropertyName& name) const {
+  try {
+    check();
+    return host().getPropertyAsStringReported(win_, obj_, name);
+  } catch (const HostError&) {
+    return std::nullopt;
+  }
+}
+
+bool UIObject::trySetProperty(const PropertyName& name, const std::string& text) const {
+  try {
+    check();
+    return host().setPropertyReported(win_, obj_, name, text);
+  } catch (const HostError&) {
+    return false;
+  }
+}
+
+bool UIObject::trySet(const PropertyName& name, const Value& v) const {
+  try {
+    check();
+    return host().setPropertyValueReported(win_, obj_, name, v);
+  } catch (const HostError&) {
+    return false;
+  }
+}
+
+// Asked of many objects in turn (a pass reads every object's class): named once here.
+std::string UIObject::name() const {
+  static const PropertyName n("Name");
+  return getPropertyAsString(n);
+}
+
+std::string UIObject::className() const {
+  static const PropertyName n("Class");
+  return getPropertyAsString(n);
+}
+
+std::string UIObject::fullName() const {
+  static const PropertyName n("FullName");
+  return getPropertyAsString(n);
+}
+
 UIObject UIObject::container() const {
   check();
   return UIObject(win_, host().containerOf(win_, obj_));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/Ids.h"
+#include "frame/PropertyName.h"
 #include "frame/Value.h"
 
 namespace deskside {
@@ -42,10 +43,18 @@ class UIObject {
   std::optional<std::string> tryPropertyAsString(const std::string& name) const;
   bool trySetProperty(const std::string& name, const std::string& text) const;
   bool trySet(const std::string& name, const Value& v) const;
+  /// The six above by a name kept where the tool names it (PropertyName.h): the same
+  /// operations, the name looked up once.
+  std::string getPropertyAsString(const PropertyName& name) const;
+  void setProperty(const PropertyName& name, const std::string& text) const;
+  void set(const PropertyName& name, const Value& v) const;
+  std::optional<std::string> tryPropertyAsString(const PropertyName& name) const;
+  bool trySetProperty(const PropertyName& name, const std::string& text) const;
+  bool trySet(const PropertyName& name, const Value& v) const;
 
-  std::string name() const { return getPropertyAsString("Name"); }
-  std::string className() const { return getPropertyAsString("Class"); }
-  std::string fullName() const { return getPropertyAsString("FullName"); }
+  std::string name() const;
+  std::string className() const;
+  std::string fullName() const;
 
   /// The object's container (the form object for a page).
   UIObject container() const;

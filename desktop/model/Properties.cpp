@@ -51,6 +51,12 @@ PropertyRead Properties::read(Window& w, Object& o, const std::string& name) {
   return read(w, o, *id, name);
 }
 
+PropertyRead Properties::read(Window& w, Object& o, const PropertyName& name) {
+  const auto id = propertyId(name);
+  if (!id) return failed(Kind::notAProperty, name.text(), o.name);
+  return read(w, o, *id, name.text());
+}
+
 PropertyRead Properties::read(Window& w, Object& o, PropId id, const std::string& name) {
   const Slot& s = slot(o, id);
   if (!s.row || !s.row->unlisted)
@@ -70,6 +76,12 @@ Fault Properties::write(Window& w, Object& o, const std::string& name, const Pro
   const auto id = propertyId(name);
   if (id) return write(w, o, *id, name, in);
   return fault(refused(w, o, name) ? Kind::refused : Kind::notAProperty, name, o);
+}
+
+Fault Properties::write(Window& w, Object& o, const PropertyName& name, const PropertyInput& in) {
+  const auto id = propertyId(name);
+  if (id) return write(w, o, *id, name.text(), in);
+  return write(w, o, name.text(), in);  // the name as a text: a refused one names the fault
 }
 
 Fault Properties::write(Window& w, Object& o, PropId id, const std::string& name, const PropertyInput& in) {

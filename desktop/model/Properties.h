@@ -77,6 +77,7 @@ class Properties {
   /// property, or one whose reads fail gives the fault.
   PropertyRead read(Window& w, Object& o, const std::string& name);
   PropertyRead read(Window& w, Object& o, PropId id, const std::string& name);
+  PropertyRead read(Window& w, Object& o, const PropertyName& name);
   /// The text getPropertyAsString gives for what a read found.
   std::string text(PropertyRead&& r) const;
 
@@ -87,6 +88,7 @@ class Properties {
   std::optional<PropertyFault> write(Window& w, Object& o, const std::string& name, const PropertyInput& in);
   std::optional<PropertyFault> write(Window& w, Object& o, PropId id, const std::string& name,
                                      const PropertyInput& in);
+  std::optional<PropertyFault> write(Window& w, Object& o, const PropertyName& name, const PropertyInput& in);
   /// A list's selection (`list.selection`) or a List's current line (`Value`) set as write
   /// would set it, when it is the plain case write would take without a fault; false, with
   /// nothing done, for every other write, which write is then to make (ListWrites.cpp).

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/PropertyName.h"
+
 namespace deskside {
 
 using PropId = std::uint16_t;
@@ -45,6 +47,17 @@ class NameTable {
 
 /// The id of a property name the host knows, in any case; nullopt for any other name.
 std::optional<PropId> propertyId(std::string_view name);
+/// The same of a name a tool keeps: looked up the first time, its key taken afterwards.
+inline std::optional<PropId> propertyId(const PropertyName& name) {
+  std::int32_t k = name.key();
+  if (k == PropertyName::kUnresolved) {
+    const auto id = propertyId(name.text());
+    k = id ? std::int32_t(*id) : PropertyName::kUnknown;
+    name.setKey(k);
+  }
+  if (k < 0) return std::nullopt;
+  return PropId(k);
+}
 /// The name of an id as the dictionary spells it.
 const std::string& propertyName(PropId id);
 /// How many names have ids (ids run from 0 below this).

@@ -326,6 +326,79 @@ TEST_F(DesktopTest, AnAttemptFailsAsTheTrappedRaisingFormDoes) {
   EXPECT_EQ(errorCode(), 0);
 }
 
+// A tool keeps the names it tries on every object (PropertyName): an operation by such a name
+// is the operation by its text, its first use and every later one, on objects of different
+// classes alike. Each case runs by text on one form and by kept name on a twin, and leaves
+// the same result, error stack and value.
+TEST_F(DesktopTest, AKeptNameDoesWhatItsTextDoes) {
+  for (const char* title : {"ByText", "ByName"}) {
+    desk.openDocument("form", title);
+    desk.addObject(title, "Field", "#Field3", "", {});
+    desk.addObject(title, "Box", "#Box4", "", {});
+    desk.refuse(title, "#Field3", "color", true);
+    desk.refuse(title, "#Box4", "color", true);
+  }
+  Form byText, byName;
+  ASSERT_TRUE(byText.attach("ByText"));
+  ASSERT_TRUE(byName.attach("ByName"));
+  /// What an operation gave, what it left on the stack, and the property's text after it.
+  using Op = std::function<std::string(const UIObject&, const std::string&, const PropertyName&, bool kept)>;
+  const auto outcome = [&](const UIObject& o, const char* prop, const Op& op, const PropertyName& name, bool kept) {
+    std::string out;
+    try {
+      out = op(o, prop, name, kept);
+    } catch (const HostError& e) {
+      out = "raised " + std::to_string(e.code) + " " + e.text();
+    }
+    out += " | code " + std::to_string(errorCode());
+    errorShow();
+    for (const std::string& d : takeDialogs()) out += " | " + d;
+    out += " | after " + o.tryPropertyAsString(prop).value_or("(none)");
+    errorClear();
+    return out;
+  };
+  const auto flag = [](bool b) { return std::string(b ? "true" : "false"); };
+  const struct Case {
+    const char* prop;  ///< as the tool spells it
+    Op op;
+  } cases[] = {
+      {"font.SIZE", [](const UIObject& o, const std::string& t, const PropertyName& n, bool kept) {
+         return (kept ? o.tryPropertyAsString(n) : o.tryPropertyAsString(t)).value_or("(none)");
+       }},
+      {"Thickness", [](const UIObject& o, const std::string& t, const PropertyName& n, bool kept) {
+         return (kept ? o.tryPropertyAsString(n) : o.tryPropertyAsString(t)).value_or("(none)");
+       }},
+      {"Thicknes", [&](const UIObject& o, const std::string& t, const PropertyName& n, bool kept) {
+         return flag(kept ? o.trySet(n, Value{2.0}) : o.trySet(t, Value{2.0}));
+       }},
+      {"DeleteColumn", [](const UIObject& o, const std::string& t, const PropertyName& n, bool kept) {
+         return kept ? o.getPropertyAsString(n) : o.getPropertyAsString(t);
+       }},
+      {"Position", [&](const UIObject& o, const std::string& t, const PropertyName& n, bool kept) {
+         return flag(kept ? o.trySetProperty(n, "(781.25,20)") : o.trySetProperty(t, "(781.25,20)"));
+       }},
+      {"Position", [](const UIObject& o, const std::string& t, const PropertyName& n, bool kept) {
+         kept ? o.setProperty(n, "(1,") : o.setProperty(t, "(1,");
+         return std::string("set");
+       }},
+      {"Color", [](const UIObject& o, const std::string& t, const PropertyName& n, bool kept) {
+         kept ? o.set(n, Value{std::int64_t{255}}) : o.set(t, Value{std::int64_t{255}});
+         return std::string("set");
+       }},
+      {"Visible", [&](const UIObject& o, const std::string& t, const PropertyName& n, bool kept) {
+         return flag(kept ? o.trySet(n, Value{false}) : o.trySet(t, Value{false}));
+       }},
+  };
+  for (const Case& c : cases) {
+    const PropertyName name(c.prop);
+    for (const char* obj : {"#Field3", "#Box4"}) {
+      SCOPED_TRACE(std::string(c.prop) + " on " + obj);
+      const std::string byItsText = outcome(byText(obj), c.prop, c.op, name, false);
+      EXPECT_EQ(outcome(byName(obj), c.prop, c.op, name, true), byItsText);
+    }
+  }
+}
+
 TEST(PropertyNames, ANameIsFoundWhateverItsCaseAndNothingElseIs) {
   const std::pair<const char*, const char*> cases[] = {
       // name asked for, the dictionary's spelling (nullptr: no property)
