@@ -74,9 +74,9 @@ void Desktop::pushError(int code, const ErrorText& text) { errors_.push(code, te
 void Desktop::errorShow() {
   if (errors_.empty()) return;
   std::string text;
-  errors_.eachNewestFirst([&](const ErrorText& t) {
+  errors_.eachNewestFirst([&](const std::string& t) {
     if (!text.empty()) text += "\n";
-    text += t.str();
+    text += t;
   });
   errors_.clear();
   logDialog({"error", "Error", text, {}, false});

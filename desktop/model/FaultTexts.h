@@ -1,7 +1,8 @@
-// The texts of property faults pushed onto the error stack. A tool that tries properties an
-// object may lack fails several times an object, and each failure leaves its entry on the
-// stack; the entries are made from a few texts used in turn, so that a run over a large form
-// does not allocate and free one for every failure.
+// The texts of property faults that raise: the error stack's entry and the raised error share
+// one. A tool that traps such failures in a loop leaves an entry for each; the entries are
+// made from a few texts used in turn, so that a loop over a large form does not allocate and
+// free one for every failure. (A fault that reports by result keeps no text: its entry holds
+// the fault, ErrorStack.h.)
 #pragma once
 #include <cstddef>
 #include <memory>

@@ -15,7 +15,7 @@ HostError Desktop::pushFault(PropertyFault&& f) {
 
 void Desktop::reportFault(PropertyFault&& f) {
   const int code = f.code();
-  errors_.push(code, faultTexts_.text(std::move(f)));
+  errors_.push(code, std::move(f));
 }
 
 // Each operation once, for a name given as a text and for one a tool keeps (whose lookup

@@ -131,6 +131,28 @@ TEST_F(DesktopTest, ManyFailedTriesLeaveEachKeptErrorItsOwnText) {
   EXPECT_EQ(dialogs[0], expected);
 }
 
+// A failure that reports by result keeps its fault in its entry, one that raises a text it
+// shares with the error: entries of both kinds taking each other's places as the stack goes
+// round each show their own text, and a pop takes the newest of either kind.
+TEST_F(DesktopTest, ReportedAndRaisedFailuresTakeTurnsOnTheStack) {
+  desk.openDocument("form", "Orders");
+  desk.addObject("Orders", "Field", "#Field3", "", {});
+  Form f;
+  f.attach("Orders");
+  const UIObject fld = f("#Field3");
+  const auto textOf = [](int i) { return "\"Missing" + std::to_string(i) + "\" is not a property of #Field3"; };
+  for (int i = 0; i < 101; ++i) {
+    if (i % 3 == 0) EXPECT_THROW(fld.getProperty("Missing" + std::to_string(i)), HostError);
+    else EXPECT_FALSE(fld.tryPropertyAsString("Missing" + std::to_string(i)));
+  }
+  EXPECT_TRUE(host().errorPop());
+  host().pushError(7, "pushed");
+  errorShow();
+  std::string expected = "error Error: pushed";
+  for (int i = 99; i >= 100 - 63; --i) expected += "\n" + textOf(i);
+  EXPECT_EQ(takeDialogs(), (std::vector<std::string>{expected}));
+}
+
 TEST_F(DesktopTest, PropertyTextsAndRefusalCodes) {
   desk.openDocument("form", "Orders");
   desk.addObject("Orders", "Field", "#Field3", "", {{"Position", "(1965,585)"}, {"Color", "Red"}});
