@@ -204,6 +204,21 @@ bool toNumber(std::string_view s, double& out) {
 
 namespace {
 std::optional<SmallInt> smallIntOf(std::string_view s) {
+  // Most texts read here are whole numbers of a few digits ("1440", "-300", a size or a
+  // thickness): read as they stand, they need no way through a double and its rounding.
+  if (const std::size_t digits = s.size() - (!s.empty() && s[0] == '-'); digits >= 1 && digits <= 5) {
+    long n = 0;
+    bool plain = true;
+    for (const char c : s.substr(s.size() - digits)) {
+      plain = plain && unsigned(c - '0') < 10;
+      n = n * 10 + (c - '0');
+    }
+    if (plain) {
+      if (s[0] == '-') n = -n;
+      if (n < -32768 || n > 32767) return std::nullopt;
+      return static_cast<SmallInt>(n);
+    }
+  }
   double d;
   if (!toNumber(s, d) || d < -32768.0 || d > 32767.0) return std::nullopt;
   return static_cast<SmallInt>(std::lround(d));

@@ -1,6 +1,8 @@
 // The host's search and advMatch, as the window lister's title rules use them.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "frame/Text.h"
 
 namespace deskside {
@@ -41,6 +43,25 @@ TEST(Text, AdvMatchPatternLanguage) {
   };
   for (const Row& r : rows)
     EXPECT_EQ(advMatch(r.text, r.pattern), r.matches) << '"' << r.text << "\" against \"" << r.pattern << '"';
+}
+
+// A small integer's text is read the same whether it is a plain whole number, read where it
+// stands, or anything else the host's numbers take, read as a number and rounded; nothing
+// past the 16-bit range, and no text that is no number, is one.
+TEST(Text, SmallIntegersAreReadFromEveryNumberText) {
+  const std::pair<const char*, std::optional<SmallInt>> rows[] = {
+      {"1440", 1440},   {"-300", -300},   {"0", 0},           {"-0", 0},          {"007", 7},
+      {"32767", 32767}, {"-32768", -32768}, {"32768", std::nullopt}, {"-32769", std::nullopt},
+      {"99999", std::nullopt}, {"123456", std::nullopt}, {"12.5", 13}, {"-12.5", -13},
+      {"781.25", 781},  {" 5", 5},         {"5 ", 5},          {"+5", 5},          {"1e3", 1000},
+      {"", std::nullopt}, {"-", std::nullopt}, {"--5", std::nullopt}, {"12a", std::nullopt},
+      {"1-2", std::nullopt}, {"-a", std::nullopt},
+  };
+  for (const auto& [text, value] : rows) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(trySmallInt(text), value);
+    if (value) EXPECT_EQ(toSmallInt(text), *value);
+  }
 }
 
 TEST(Text, SearchCountsFromOneCaseCounting) {
