@@ -1,8 +1,11 @@
 #include "desktop/model/NameIndex.h"
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "desktop/windows/Window.h"
+#include "frame/Text.h"
 
 namespace deskside {
 
@@ -14,6 +17,21 @@ std::size_t childHash(ObjId container, std::string_view name) {
 std::uint32_t tagOf(std::size_t hash) { return std::uint32_t(hash >> 32); }
 
 const Object* objectOf(const Window& w, ObjId id) { return w.objects.get(id); }
+
+/// How many characters a and b have the same from their start: eight at a time, and then one
+/// by one where they first differ.
+std::size_t sharedStart(std::string_view a, std::string_view b) {
+  const std::size_t n = std::min(a.size(), b.size());
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  while (i < n && a[i] == b[i]) ++i;
+  return i;
+}
 }  // namespace
 
 bool NameIndex::current(const Window& w) const {
@@ -135,15 +153,17 @@ NameIndex::Found NameIndex::child(const Window& w, ObjId container, std::string_
 NameIndex::Found NameIndex::walk(const Window& w, ObjId root, std::string_view name, ObjId& out) const {
   // The steps of the last walk whose own names are the same text here, and whose objects are
   // still where they were with those names.
+  // A step is the same text here when the two names are the same up to its end: the names
+  // are compared once, not step by step.
+  const std::size_t same = sharedStart(walked_, name);
   std::size_t kept = 0, b = 0;
   ObjId cur = root;
   if (walkedFrom_ == root)
     for (const Step& s : steps_) {
-      if (s.end > name.size() || (s.end < name.size() && name[s.end] != '.')) break;
+      if (s.end > same || (s.end < name.size() && name[s.end] != '.')) break;
       const std::string_view part = name.substr(b, s.end - b);
-      if (std::string_view(walked_).substr(b, s.end - b) != part) break;
       const Object* o = objectOf(w, s.id);
-      if (!o || o->parent != cur || o->name != part) break;
+      if (!o || o->parent != cur || !sameText(o->name, part)) break;
       cur = s.id;
       ++kept;
       b = s.end + 1;
@@ -153,7 +173,9 @@ NameIndex::Found NameIndex::walk(const Window& w, ObjId root, std::string_view n
   // is most likely a child beside it.
   std::size_t near = walkedFrom_ == root && kept < steps_.size() ? steps_[kept].place : kNoPlace;
   steps_.resize(kept);
-  walked_.assign(name);
+  // Only what differs from the last name is copied.
+  walked_.resize(name.size());
+  std::copy(name.begin() + std::ptrdiff_t(same), name.end(), walked_.begin() + std::ptrdiff_t(same));
   walkedFrom_ = root;
   if (kept > 0 && steps_.back().end == name.size()) {
     out = cur;
@@ -197,7 +219,7 @@ bool NameIndex::besideStep(const Window& w, ObjId container, std::string_view na
   for (const std::size_t i : tries) {
     if (i > last) continue;
     const Object* o = objectOf(w, children[i]);
-    if (o && o->parent == container && o->name == name) {
+    if (o && o->parent == container && sameText(o->name, name)) {
       out = children[i];
       pos = i;
       return true;
