@@ -30,7 +30,7 @@ class ErrorStack {
     Entry& e = next();
     e.code = code;
     e.text.reset();
-    e.fault = std::move(fault);
+    e.fault.take(std::move(fault));
   }
   bool empty() const { return size_ == 0; }
   /// The newest entry's code, 0 when there is none.

@@ -30,6 +30,18 @@ struct PropertyFault {
   std::string why;       ///< what was expected instead (invalidValue)
   long line = 0;         ///< the line asked for (cannotSelectLine)
 
+  /// Becomes f, as a move would make it, member by member: most faults name only the property
+  /// and the object, and the move of a short text is a copy, which the texts both leave empty
+  /// need not pay. (The error stack takes every trapped fault so.)
+  void take(PropertyFault&& f) {
+    kind = f.kind;
+    line = f.line;
+    property = std::move(f.property);
+    object = std::move(f.object);
+    if (!value.empty() || !f.value.empty()) value = std::move(f.value);
+    if (!why.empty() || !f.why.empty()) why = std::move(f.why);
+  }
+
   /// The host's error code (err::pe...).
   int code() const;
   /// The text the host shows for it.
