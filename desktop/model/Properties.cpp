@@ -190,14 +190,10 @@ Properties::Slot Properties::resolve(const std::string& cls, const ClassDef* def
   return s;
 }
 
-const Properties::Slot& Properties::slot(const Object& o, PropId id) {
+const Properties::Slot& Properties::slotMade(const Object& o, PropId id) {
   static const Slot none;
-  const std::vector<Slot>* byId;
-  if (const std::size_t n = o.classDef ? o.classDef->number : 0; o.classDef && n < slots_.size() && !slots_[n].empty())
-    byId = &slots_[n];
-  else
-    byId = &slotsOf(o);
-  return id < byId->size() ? (*byId)[id] : none;
+  const std::vector<Slot>& byId = slotsOf(o);
+  return id < byId.size() ? byId[id] : none;
 }
 
 const std::vector<Properties::Slot>& Properties::slotsOf(const Object& o) {

@@ -141,7 +141,16 @@ class Properties {
     bool unkept = false;       ///< the selection or a list's lines: no change to the form
   };
   static Slot resolve(const std::string& cls, const ClassDef* def, PropId id);
-  const Slot& slot(const Object& o, PropId id);
+  /// Inline: every read and write asks for one, and its class's slots are almost always made.
+  const Slot& slot(const Object& o, PropId id) {
+    if (o.classDef && o.classDef->number < slots_.size()) {
+      const std::vector<Slot>& byId = slots_[o.classDef->number];
+      if (id < byId.size()) return byId[id];
+    }
+    return slotMade(o, id);
+  }
+  /// slot, the class's slots made first when they are not.
+  const Slot& slotMade(const Object& o, PropId id);
   /// The slots of the object's class by id, made on first use.
   const std::vector<Slot>& slotsOf(const Object& o);
 
