@@ -42,10 +42,21 @@ inline bool sameText(std::string_view a, std::string_view b) {
     return w;
   };
   if (n >= 8) {
+    // Most names and values fit in two words, which may overlap.
+    if (n <= 16) return word(a.data()) == word(b.data()) && word(a.data() + n - 8) == word(b.data() + n - 8);
     // Words from the start, then one that ends at the last character (it may overlap).
     for (std::size_t i = 0; i + 8 < n; i += 8)
       if (word(a.data() + i) != word(b.data() + i)) return false;
     return word(a.data() + n - 8) == word(b.data() + n - 8);
+  }
+  if (n >= 4) {
+    // Most values are shorter than a word ("True", "255"): two half words that overlap.
+    const auto half = [](const char* p) {
+      std::uint32_t w;
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    };
+    return half(a.data()) == half(b.data()) && half(a.data() + n - 4) == half(b.data() + n - 4);
   }
   for (std::size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return false;

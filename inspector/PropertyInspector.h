@@ -7,6 +7,7 @@
 // Each further concern of the window keeps its handlers in a file of its own and registers
 // them from build().
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -119,7 +120,8 @@ class PropertyInspector : public InspectorFrame {
   /// Re-reads every listed property and rewrites only the lines whose value changed.
   void checkItsProperties(const UIObject& currentselection);
   /// The value text of a property as the sheet shows it; a failed read gives its error text.
-  String propertyValueText(const UIObject& obj, const String& name) const;
+  /// Always holds a text: in an optional only so that the host's text is not moved.
+  std::optional<String> propertyValueText(const UIObject& obj, const String& name) const;
   /// True when sheet line n carries a property (not a blank, heading or " None" line).
   bool lineHasProperty(long n) const;
 

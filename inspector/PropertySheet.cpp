@@ -23,16 +23,22 @@ namespace {
 constexpr const char* heading50 = "PROPERTIES EXCLUSIVE TO V. 5.0";
 constexpr const char* heading45 = "PROPERTIES EXCLUSIVE TO V. 4.5";
 
-/// The record's property name without its trailing blanks: a sheet reads one at every
-/// record, and no string need be made for it. The record's own text when it has none (good
-/// until the cursor moves), else a copy in the buffer the scan keeps.
-const String& readName(const TCursor& tc, String& buffer) {
-  const String& s = tc.fieldText("PropertyName");
+/// The text without its trailing blanks, in the buffer.
+[[gnu::noinline]] const String& trimmedInto(const String& s, String& buffer) {
   std::size_t n = s.size();
   while (n > 0 && s[n - 1] == ' ') --n;
-  if (n == s.size()) return s;
   buffer.assign(s.data(), n);
   return buffer;
+}
+
+/// The record's property name without its trailing blanks: a sheet reads one at every
+/// record, and no string need be made for it. The record's own text when it has none (good
+/// until the cursor moves), else a copy in the buffer the scan keeps; the copy is out of
+/// line, so that the common case is a read and a look at the last character.
+const String& readName(const TCursor& tc, String& buffer) {
+  const String& s = tc.fieldText("PropertyName");
+  if (s.empty() || s.back() != ' ') return s;
+  return trimmedInto(s, buffer);
 }
 
 bool isPositionProperty(const String& name) {
@@ -90,23 +96,33 @@ String sheetLine(const String& name, const String& code, const String& value) {
   return line;
 }
 
-String PropertyInspector::propertyValueText(const UIObject& obj, const String& name) const {
-  // The failed read's entry is taken off the stack: it leaves no error and no message.
-  const auto failed = [] {
-    const int code = errorCode();
-    errorPop();
-    return readErrorText(code);
-  };
-  // Tried rather than raised: a class lists properties the running host lacks, and a sheet
-  // meets them at every build.
-  if (displayConstantName_FORM_LOGICAL) {
-    std::optional<String> text = obj.tryPropertyAsString(name);
-    return text ? std::move(*text) : failed();
-  }
+namespace {
+
+/// The text a line shows for a read that failed; the read's entry is taken off the stack: it
+/// leaves no error and no message.
+String failedReadText() {
+  const int code = errorCode();
+  errorPop();
+  return readErrorText(code);
+}
+
+/// The property's text by constant name, or the failure's text: tried rather than raised, as
+/// a class lists properties the running host lacks and a sheet meets them at every build.
+/// The text stays where the host put it: a refresh compares it there and moves no string.
+std::optional<String> triedText(const UIObject& obj, const String& name) {
+  std::optional<String> text = obj.tryPropertyAsString(name);
+  if (!text) text = failedReadText();
+  return text;
+}
+
+}  // namespace
+
+std::optional<String> PropertyInspector::propertyValueText(const UIObject& obj, const String& name) const {
+  if (displayConstantName_FORM_LOGICAL) return triedText(obj, name);
   try {
     return valueText(obj.getProperty(name));
   } catch (const HostError&) {
-    return failed();
+    return failedReadText();
   }
 }
 
@@ -130,12 +146,12 @@ void PropertyInspector::listRecords(TCursor& tc, const UIObject& obj, const char
     ++n;
     const String& name = readName(tc, buffer);
     String code = accessCode(tc.textView(readField));
-    String value = propertyValueText(obj, name);
+    std::optional<String> value = propertyValueText(obj, name);
     // The line is made first, so that the code and the value can be handed to their arrays.
-    sheetLine(name, code, value, line);
+    sheetLine(name, code, *value, line);
     page_.Property_PAGE_ARRAY[n] = name;
     page_.ReadStatus_PAGE_ARRAY[n] = std::move(code);
-    page_.PropertyValue_PAGE_ARRAY[n] = std::move(value);
+    page_.PropertyValue_PAGE_ARRAY[n] = std::move(*value);
     putLine(n, line);
   });
 }
@@ -196,7 +212,8 @@ void PropertyInspector::refreshRecords(TCursor& tc, const UIObject& obj, const c
     try {
       // Every use of the name comes before the line's writes, which may run handlers.
       const String& name = readName(tc, buffer);
-      const String value = propertyValueText(obj, name);
+      const std::optional<String> read = propertyValueText(obj, name);
+      const String& value = *read;
       if (sameText(value, page_.PropertyValue_PAGE_ARRAY[m])) return;
       if (positional && inactive && isPositionProperty(name)) return;
       page_.PropertyValue_PAGE_ARRAY[m] = value;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "desktop/data/TableSnapshot.h"
+#include "frame/Text.h"
 #include "frame/Value.h"
 
 namespace deskside::data {
@@ -41,9 +42,7 @@ class TableCursor {
   const std::string* textAtHand(std::string_view name) const {
     if (pos_ == kNone) return nullptr;
     for (const Named& n : named_)
-      if (n.index != kNone && n.name.size() == name.size() &&
-          std::char_traits<char>::compare(n.name.data(), name.data(), name.size()) == 0)
-        return &snap_->cell(pos_, n.index);
+      if (n.index != kNone && sameText(n.name, name)) return &snap_->cell(pos_, n.index);
     return nullptr;
   }
   /// Fails with peInvalidParameter for a table without key.
