@@ -28,14 +28,14 @@ void breakApart(const std::string& s, Array<String>& out, const std::string& sep
 std::string substr(const std::string& s, long start, long n = -1);
 /// True when s is empty or only blanks.
 bool isBlank(const std::string& s);
-/// Whether two texts are the same, characters by their codes. The texts a sheet compares at
-/// every line (a field's name, a value like "(300,400)") are a few words long, and up to 32
-/// characters are compared here a word at a time: the library's compare is a call that
-/// costs more than the comparing at these sizes.
-inline bool sameText(std::string_view a, std::string_view b) {
+/// Whether two texts of at most 32 characters are the same, compared here a word at a time
+/// with no call: the texts a sheet compares at every line (a field's name, a value like
+/// "(300,400)") are a few words long, and the library's compare is a call that costs more
+/// than the comparing at these sizes. A longer text is never taken for the same: sameText
+/// compares those.
+inline bool sameShortText(std::string_view a, std::string_view b) {
   const std::size_t n = a.size();
-  if (n != b.size()) return false;
-  if (n > 32) return std::memcmp(a.data(), b.data(), n) == 0;
+  if (n != b.size() || n > 32) return false;
   const auto word = [](const char* p) {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
@@ -61,6 +61,12 @@ inline bool sameText(std::string_view a, std::string_view b) {
   for (std::size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;
+}
+/// Whether two texts are the same, characters by their codes; up to 32 characters as
+/// sameShortText compares them.
+inline bool sameText(std::string_view a, std::string_view b) {
+  if (a.size() > 32) return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+  return sameShortText(a, b);
 }
 std::string upper(const std::string& s);
 /// The text as it may go to a terminal: control characters and bytes that are no part of

@@ -115,15 +115,20 @@ std::optional<String> triedText(const UIObject& obj, const String& name) {
   return text;
 }
 
-}  // namespace
-
-std::optional<String> PropertyInspector::propertyValueText(const UIObject& obj, const String& name) const {
-  if (displayConstantName_FORM_LOGICAL) return triedText(obj, name);
+/// The property's raw value as text, or the failure's text. Out of line, with the handler
+/// it needs: the tried read, the default, stays a call and a test.
+[[gnu::noinline]] std::optional<String> rawText(const UIObject& obj, const String& name) {
   try {
     return valueText(obj.getProperty(name));
   } catch (const HostError&) {
     return failedReadText();
   }
+}
+
+}  // namespace
+
+std::optional<String> PropertyInspector::propertyValueText(const UIObject& obj, const String& name) const {
+  return displayConstantName_FORM_LOGICAL ? triedText(obj, name) : rawText(obj, name);
 }
 
 bool PropertyInspector::lineHasProperty(long n) const {

@@ -38,11 +38,13 @@ class TableCursor {
     if (const std::string* t = textAtHand(name)) return *t;
     return cell(fieldIndex(name));
   }
-  /// The text of a field asked for by name before, on a record; nullptr for any other case.
+  /// The text of a field asked for by name before, on a record; nullptr for any other case,
+  /// and for a name of more than 32 characters (text finds those): compared without a call,
+  /// the names leave the caller's registers alone, and a scan's step stays short.
   const std::string* textAtHand(std::string_view name) const {
     if (pos_ == kNone) return nullptr;
     for (const Named& n : named_)
-      if (n.index != kNone && sameText(n.name, name)) return &snap_->cell(pos_, n.index);
+      if (n.index != kNone && sameShortText(n.name, name)) return &snap_->cell(pos_, n.index);
     return nullptr;
   }
   /// Fails with peInvalidParameter for a table without key.

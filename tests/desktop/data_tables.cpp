@@ -95,6 +95,36 @@ TEST_F(DataTables, FieldsGoByPositionOrExactName) {
   EXPECT_NE(e.text().find(":WORK:CLASSES"), std::string::npos) << e.text();
 }
 
+// A scan reads the same few fields by name at every record, and those are answered without
+// looking the name up again; names of every length, alike but for one late character, each
+// still give their own field, however often the scan turns from one to the other.
+TEST_F(DataTables, FieldsReadByNameAtEveryRecordGiveTheirOwnCell) {
+  const std::string longA(40, 'a'), longB = std::string(39, 'a') + "b";
+  const std::vector<std::string> names{"Id", "Name", "PropertyName", "Readonly 50 or not", longA, longB,
+                                       std::string(33, 'a')};
+  std::vector<std::string> header{"Id*"};
+  header.insert(header.end(), names.begin() + 1, names.end());
+  std::vector<std::vector<std::string>> records;
+  for (int r = 0; r < 3; ++r) {
+    std::vector<std::string> rec;
+    for (std::size_t f = 0; f < names.size(); ++f) rec.push_back(std::to_string(r) + "." + std::to_string(f));
+    records.push_back(rec);
+  }
+  makeTable(":WORK:WIDE", header, records);
+  const CursorId w = store.openCursor(":WORK:WIDE", 0);
+  int r = 0;
+  for (bool more = store.home(w); more; more = store.next(w), ++r)
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::size_t f = 0; f < names.size(); ++f) {
+        // One pass forward, one turning between the first field and each of the others.
+        const std::size_t asked = pass == 0 ? f : (f % 2 ? 0 : f);
+        EXPECT_EQ(store.text(w, names[asked]), std::to_string(r) + "." + std::to_string(asked))
+            << "record " << r << ", field " << names[asked];
+      }
+  EXPECT_EQ(r, 3);
+  EXPECT_EQ(raised([&] { store.text(w, std::string(40, 'c')); }).code, err::peNoField);
+}
+
 TEST_F(DataTables, ClosedOrUnknownCursorHoldsNoTable) {
   store.closeCursor(c);
   EXPECT_EQ(raised([&] { store.home(c); }).code, err::peNoTable);
