@@ -52,6 +52,7 @@ class UIObject {
   bool trySetProperty(const PropertyName& name, const std::string& text) const;
   bool trySet(const PropertyName& name, const Value& v) const;
 
+  /// The Name, Class and FullName properties, as getPropertyAsString reads them.
   std::string name() const;
   std::string className() const;
   std::string fullName() const;

@@ -13,13 +13,16 @@ namespace deskside::inspector {
 
 namespace {
 
+// The names a tick reads are made once.
+const String visibleProperty = "Visible", textProperty = "Text";
+
 bool shown(const UIObject& picture) {
-  const Value v = picture.getProperty("Visible");
+  const Value v = picture.getProperty(visibleProperty);
   return std::holds_alternative<bool>(v) && std::get<bool>(v);
 }
 
 void showPicture(const UIObject& picture, bool on) {
-  if (shown(picture) != on) picture.set("Visible", Value{on});
+  if (shown(picture) != on) picture.set(visibleProperty, Value{on});
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ void PropertyInspector::examinePropertiesCM() {
 void PropertyInspector::setFieldLabel() {
   const UIObject& inspected = page_.uiObjects_PAGE_ARRAY[one_CONST];
   const String label = " " + inspected.name() + "  " + inspected.className();
-  if (currentObject_.getPropertyAsString("Text") != label) currentObject_.setProperty("Text", label);
+  if (currentObject_.getPropertyAsString(textProperty) != label) currentObject_.setProperty(textProperty, label);
 }
 
 void PropertyInspector::ClearPropertyInspector() {
@@ -58,7 +61,7 @@ void PropertyInspector::ClearPropertyInspector() {
   page_.uiObjectsSaved_PAGE_ARRAY.empty();
   unknownClassShown_.clear();
   if (propertiesList_.count() != 0) propertiesList_.setCount(0);
-  if (currentObject_.getPropertyAsString("Text") != "") currentObject_.setProperty("Text", "");
+  if (currentObject_.getPropertyAsString(textProperty) != "") currentObject_.setProperty(textProperty, "");
   if (displayProperty_.value() != "") displayProperty_.setValue("");
   runLightDesignMode();
 }

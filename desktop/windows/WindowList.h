@@ -40,6 +40,7 @@ class WindowList {
   template <class Keep>
   std::vector<std::string> titles(Keep keep) const {
     std::vector<std::string> out;
+    out.reserve(zorder_.size());
     for (WinId id : zorder_)
       if (const Window& w = *windows_.at(id); keep(w)) out.push_back(w.title);
     return out;
