@@ -39,7 +39,7 @@ bool Properties::lineQuickly(Window& w, Object& o, std::string_view text) {
   static const PropId value = knownProperty("Value");
   if (!refused_.empty() && refused_.count({w.id, o.id})) return false;
   const long lines = long(o.items.size());
-  if (o.cls != "List" || o.selection < 1 || o.selection > lines + 1) return false;
+  if (!isList(o) || o.selection < 1 || o.selection > lines + 1) return false;
   // Whether the write can pass, without the fault a refusal would make: that one is write's.
   if (unwritable(o.classDef ? o.classDef->find(value) : nullptr)) return false;
   // Value of a List is written as its row writes list.value: two writes, each marked and

@@ -91,9 +91,9 @@ std::string fullName(Window& w, const Object& o) {
 std::string Desktop::fullName(Window& w, const Object& o) { return deskside::fullName(w, o); }
 
 Object* listOf(Window& w, Object& o) {
-  if (o.cls == "List") return &o;
+  if (isList(o)) return &o;
   for (ObjId c : o.children)
-    if (w.objects.at(c).cls == "List") return &w.objects.at(c);
+    if (isList(w.objects.at(c))) return &w.objects.at(c);
   return nullptr;
 }
 

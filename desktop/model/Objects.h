@@ -3,11 +3,15 @@
 #include <string>
 
 #include "desktop/windows/Window.h"
+#include "frame/Text.h"
 
 namespace deskside {
 
 /// The object's name from the page down ("Box1.Field2"); the form object's own name.
 std::string fullName(Window& w, const Object& o);
+/// Whether the object is a List. Inline, without the library's compare: a list filled a line
+/// at a time asks twice at every line.
+inline bool isList(const Object& o) { return sameShortText(o.cls, "List"); }
 /// The list object behind an object: itself when it is a List, else its List child.
 Object* listOf(Window& w, Object& o);
 
