@@ -1,6 +1,8 @@
 #include "app/web/SvgWriter.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -10,13 +12,20 @@ namespace deskside::web {
 
 namespace {
 
+/// A length with at most two decimals and no trailing zeros, as printf's "%.2f" rounds it:
+/// to_chars gives the same digits without the format string being read for every number of a
+/// drawing, which for a large form is most of its time.
 std::string num(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.2f", v);
-  std::string s = buf;
-  while (s.back() == '0') s.pop_back();
-  if (s.back() == '.') s.pop_back();
-  return s;
+  auto [end, failed] = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+  if (failed != std::errc()) {
+    // Too long for the buffer: cut as printf cuts it.
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    end = buf + std::strlen(buf);
+  }
+  while (end[-1] == '0') --end;
+  if (end[-1] == '.') --end;
+  return std::string(buf, end);
 }
 
 std::string px(double twips) { return num(twips / kTwipsPerPixel); }
