@@ -140,18 +140,18 @@ lfm::Document newDocumentFor(const Window& w, const fs::path& file) {
   return lfm::newDocument(file.string(), name, "T" + name);
 }
 
-lfm::Written written(Desktop& desk, WinId id, const fs::path& file) {
+/// The window's form written into its document (a new one when it was not read from a file),
+/// with the record of each change only when noting: a save wants the document alone.
+lfm::Written written(Desktop& desk, WinId id, const fs::path& file, bool noting) {
   Window& w = desk.window(id);
   if (w.kind != WindowKind::form)
     throw FormFileError(file, 0, inQuotes(w.title) + " is no form and cannot be saved as a Lazarus form file");
   const lfm::HostForm now = HostFormOf(desk, w).form();
+  lfm::Document base = w.lfm ? w.lfm->doc : newDocumentFor(w, file);
+  if (w.lfm) base.file = file.string();
   try {
-    if (w.lfm) {
-      lfm::Document base = w.lfm->doc;
-      base.file = file.string();
-      return lfm::fromHost(base, now);
-    }
-    return lfm::fromHost(newDocumentFor(w, file), now);
+    if (!noting) return {lfm::writtenDocument(std::move(base), now), {}};
+    return lfm::fromHost(base, now);
   } catch (const lfm::LfmError& e) {
     throw FormFileError(file, e.line, e.reason);
   }
@@ -173,7 +173,7 @@ WinId loadLfmFile(Desktop& desk, const fs::path& file, const std::optional<std::
 }
 
 fs::path saveLfmFile(Desktop& desk, WinId id, const fs::path& file, SaveGuard guard) {
-  const std::string text = lfm::writeLfm(written(desk, id, file).doc);
+  const std::string text = lfm::writeLfm(written(desk, id, file, false).doc);
   AtomicFile out(file, guard);
   out.write(text);
   out.commit();
@@ -181,7 +181,7 @@ fs::path saveLfmFile(Desktop& desk, WinId id, const fs::path& file, SaveGuard gu
 }
 
 std::vector<lfm::Change> lfmChanges(Desktop& desk, WinId id, const fs::path& file) {
-  return written(desk, id, file).changes;
+  return written(desk, id, file, true).changes;
 }
 
 }  // namespace deskside

@@ -14,6 +14,7 @@ void ChangeLog::put(PropertyList& list, const Object& owner, std::string_view pr
                     std::string label) {
   const Property* old = list.find(prop);
   if (old && old->value.same(v)) return;
+  if (!noting_) return list.set(prop, std::move(v));
   const std::string object = labelOf(owner);
   const std::string property = label.empty() ? std::string(old ? old->name : prop) : label;
   const std::string after = renderValue(v, "", " ");
@@ -53,12 +54,12 @@ std::vector<Change> ChangeLog::changes() const {
 void ChangeLog::remove(Object& o, std::string_view prop) {
   const Property* old = o.find(prop);
   if (!old) return;
-  add({labelOf(o), old->line, old->name, renderValue(old->value, "", " "), "", ""});
+  if (noting_) add({labelOf(o), old->line, old->name, renderValue(old->value, "", " "), "", ""});
   o.remove(prop);
 }
 
 void ChangeLog::note(const Object& owner, std::string what, std::string before, std::string after) {
-  add({labelOf(owner), owner.line, std::move(what), std::move(before), std::move(after), ""});
+  if (noting_) add({labelOf(owner), owner.line, std::move(what), std::move(before), std::move(after), ""});
 }
 
 }  // namespace deskside::lfm

@@ -21,6 +21,12 @@ struct Change {
 
 class ChangeLog {
  public:
+  /// A log that keeps no record (noting false) still makes every change, the same way: a save
+  /// wants the document alone, and noting each of a big form's changes took most of its time.
+  explicit ChangeLog(bool noting = true) : noting_(noting) {}
+
+  /// Whether changes are recorded, so that a caller makes a change's note only when it is kept.
+  bool noting() const { return noting_; }
   /// Gives the property of list (owner itself, or an item of one of its collections, named by
   /// label) the value and notes it, unless it has that value already.
   void put(PropertyList& list, const Object& owner, std::string_view prop, Value v, std::string note = {},
@@ -36,6 +42,7 @@ class ChangeLog {
  private:
   void add(Change c);
 
+  bool noting_ = true;
   std::vector<Change> changes_;
   /// Which of changes_ were taken back (a value changed and changed back again).
   std::vector<bool> dropped_;

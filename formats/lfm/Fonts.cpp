@@ -58,7 +58,7 @@ void takeOverFont(Object& o, const Object* block, ChangeLog& log) {
       if (!p.removed && isFontLine(p.name)) {
         Value v = p.value;
         v.span = {};
-        log.put(o, p.name, std::move(v), "the font it showed from " + labelOf(*block));
+        log.put(o, p.name, std::move(v), log.noting() ? "the font it showed from " + labelOf(*block) : std::string());
       }
   log.put(o, "ParentFont", Value::ofIdentifier("False"), "its font is its own now");
 }

@@ -67,8 +67,9 @@ bool hostOnly(const HostObject& h) { return !h.foreign && (h.cls == "Record" || 
 
 class FromHost {
  public:
-  FromHost(const Document& d, const HostForm& now)
-      : out_(d), now_(now), was_(toHost(d)), scale_(scaleOf(d)), sources_(out_) {
+  /// noting: whether each change is recorded, or the document alone is wanted.
+  FromHost(Document d, const HostForm& now, bool noting)
+      : out_(std::move(d)), now_(now), was_(toHost(out_)), scale_(scaleOf(out_)), sources_(out_), log_(noting) {
     index(was_.form);
     parents(out_.root);
   }
@@ -139,7 +140,7 @@ class FromHost {
   }
 
   void pixels(Object& o, const char* prop, long twips) {
-    log_.put(o, prop, Value::ofInteger(scale_.pixels(twips)), scale_.pixelNote(twips));
+    log_.put(o, prop, Value::ofInteger(scale_.pixels(twips)), log_.noting() ? scale_.pixelNote(twips) : std::string());
   }
 
   void children(const std::vector<HostObject>& list, Object& parent, const Object* parentFont) {
@@ -196,7 +197,7 @@ class FromHost {
     for (long w : was) wasPx.push_back(scale_.pixels(w));
     for (long w : now) {
       px.push_back(scale_.pixels(w));
-      notes.push_back(scale_.pixelNote(w));
+      notes.push_back(log_.noting() ? scale_.pixelNote(w) : std::string());
     }
     if (!writeColumnPixels(o, dataGrid, wasPx, px, notes, log_))
       fail(o.line, "the columns of " + labelOf(o) + " come from its data set, and only one width for them all "
@@ -248,7 +249,7 @@ class FromHost {
     const Property* height = o.find("Font.Height");
     if (height && height->value.kind == ValueKind::integer && !o.find("Font.Size"))
       return log_.put(o, "Font.Height", Value::ofInteger(scale_.height(*v, height->value.integer < 0)),
-                      scale_.heightNote(*v));
+                      log_.noting() ? scale_.heightNote(*v) : std::string());
     log_.put(o, "Font.Size", Value::ofInteger(*v));
   }
 
@@ -318,6 +319,8 @@ class FromHost {
 
 }  // namespace
 
-Written fromHost(const Document& doc, const HostForm& now) { return FromHost(doc, now).run(); }
+Written fromHost(const Document& doc, const HostForm& now) { return FromHost(doc, now, true).run(); }
+
+Document writtenDocument(Document doc, const HostForm& now) { return FromHost(std::move(doc), now, false).run().doc; }
 
 }  // namespace deskside::lfm

@@ -40,5 +40,8 @@ struct Written {
 /// without a counterpart, differing widths for a data grid's columns that come from its data
 /// set. doc itself is left as it was either way.
 Written fromHost(const Document& doc, const HostForm& now);
+/// The document fromHost gives, byte for byte when written, made in doc itself and without the
+/// record of each change: what a save needs. Throws as fromHost does.
+Document writtenDocument(Document doc, const HostForm& now);
 
 }  // namespace deskside::lfm
