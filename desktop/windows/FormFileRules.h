@@ -4,8 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "desktop/model/Model.h"
+#include "desktop/windows/Window.h"
 
 namespace deskside::formfile {
 
@@ -25,6 +27,12 @@ bool written(const ClassDef& cls, const PropDef& p, int versionBit);
 /// Why an object of class cls cannot stand inside one of parentCls (firstChild: as its first
 /// object), or nullopt when it can.
 std::optional<std::string> misplaced(std::string_view cls, std::string_view parentCls, bool firstChild);
+
+/// The window's objects, freed on a thread of their own: called by a batch command's last save
+/// of a form once they are read. Freeing 100,000 objects takes about 11 ms, which writing the
+/// file covers. The thread is joined as the returned jthread goes, so let it go before the save
+/// returns or fails.
+std::jthread letGo(Window& w);
 
 /// "text" with its double quotes.
 std::string inQuotes(std::string_view s);

@@ -314,15 +314,15 @@ namespace {
 /// is the window's end.
 enum class Afterwards { kept, done };
 
-/// The window's objects, freed on a thread of their own: called once they are written and
-/// the file is on its way to the disk. Freeing 100,000 objects takes about 11 ms, which the
-/// disk's sync (some 25 ms for such a form) covers. The thread is joined as the save returns
-/// or fails, so nothing outlives the save.
-std::jthread letGo(Window& w) {
+}  // namespace
+
+std::jthread formfile::letGo(Window& w) {
   w.names.invalidate();
   auto gone = std::make_unique<ObjectTable<Object>>(w.objects.takeAll());
   return std::jthread([gone = std::move(gone)]() mutable { gone.reset(); });
 }
+
+namespace {
 
 fs::path saveJsonFile(Desktop& desk, Window& w, const fs::path& file, SaveGuard guard, Afterwards after) {
   AtomicFile out(file, guard);
@@ -332,7 +332,7 @@ fs::path saveJsonFile(Desktop& desk, Window& w, const fs::path& file, SaveGuard 
     writer.finish();
   }
   std::jthread freeing;
-  if (after == Afterwards::done) freeing = letGo(w);
+  if (after == Afterwards::done) freeing = formfile::letGo(w);
   out.commit();
   return out.file();
 }
@@ -345,7 +345,7 @@ fs::path writeChecked(Desktop& desk, WinId id, const fs::path& file, bool force,
     throw FormFileError(file, 0, inQuotes(w.title) + " is no form or report and cannot be saved as one");
   const SaveGuard guard{w.readFrom ? &*w.readFrom : nullptr, force};
   try {
-    return isLfmPath(file) ? saveLfmFile(desk, id, file, guard) : saveJsonFile(desk, w, file, guard, after);
+    return isLfmPath(file) ? saveLfmFile(desk, id, file, guard, after == Afterwards::done) : saveJsonFile(desk, w, file, guard, after);
   } catch (const FileChanged& e) {
     throw FormFileChanged(file, 0, e.what());
   } catch (const SaveRefused& e) {

@@ -1,6 +1,7 @@
 #include "desktop/windows/LfmFormFile.h"
 
 #include <system_error>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "desktop/Desktop.h"
@@ -113,20 +114,34 @@ class HostFormOf {
     h.name = o.name;
     if (w_.lfm)
       if (auto b = w_.lfm->blocks.find(o.id); b != w_.lfm->blocks.end()) h.origin = b->second;
-    if (!isForm)
-      for (const std::string& name : lfm::mappedHostProperties(o.cls, h.foreign)) {
+    if (!isForm) {
+      const std::vector<std::string>& names = mapped(o.cls, h.foreign);
+      h.props.reserve(names.size());
+      for (const std::string& name : names) {
         const PropDef* def = o.classDef->find(name);
         const Value* v = def ? o.storedOrDefault(def->name) : nullptr;
         if (!v) continue;
         h.props.push_back({name, valueText(*v), *v == def->def});
       }
+    }
     if (o.cls == "TableFrame") h.columns = o.columnWidths;
+    h.children.reserve(o.children.size());
     for (ObjId c : o.children) h.children.push_back(object(w_.objects.at(c), false));
     return h;
   }
 
+  /// The mapped properties of a class, asked of the mapping once per class rather than once
+  /// per object.
+  const std::vector<std::string>& mapped(const std::string& cls, bool foreign) {
+    auto& known = foreign ? foreignMapped_ : mapped_;
+    auto it = known.find(cls);
+    if (it == known.end()) it = known.emplace(cls, lfm::mappedHostProperties(cls, foreign)).first;
+    return it->second;
+  }
+
   Desktop& desk_;
   Window& w_;
+  std::unordered_map<std::string, std::vector<std::string>> mapped_, foreignMapped_;
 };
 
 /// The name and class a new file's form takes: the form object's name when it is a Pascal
@@ -141,14 +156,20 @@ lfm::Document newDocumentFor(const Window& w, const fs::path& file) {
 }
 
 /// The window's form written into its document (a new one when it was not read from a file),
-/// with the record of each change only when noting: a save wants the document alone.
-lfm::Written written(Desktop& desk, WinId id, const fs::path& file, bool noting) {
+/// with the record of each change only when noting: a save wants the document alone. A last
+/// save takes the window's document and lets its objects go once they are read.
+lfm::Written written(Desktop& desk, WinId id, const fs::path& file, bool noting, bool last = false) {
   Window& w = desk.window(id);
   if (w.kind != WindowKind::form)
     throw FormFileError(file, 0, inQuotes(w.title) + " is no form and cannot be saved as a Lazarus form file");
   const lfm::HostForm now = HostFormOf(desk, w).form();
-  lfm::Document base = w.lfm ? w.lfm->doc : newDocumentFor(w, file);
-  if (w.lfm) base.file = file.string();
+  lfm::Document base;
+  if (!w.lfm) base = newDocumentFor(w, file);
+  else if (last) base = std::move(w.lfm->doc);
+  else base = w.lfm->doc;
+  base.file = file.string();
+  std::jthread freeing;
+  if (last) freeing = formfile::letGo(w);
   try {
     if (!noting) return {lfm::writtenDocument(std::move(base), now), {}};
     return lfm::fromHost(base, now);
@@ -172,8 +193,8 @@ WinId loadLfmFile(Desktop& desk, const fs::path& file, const std::optional<std::
   return LfmLoader(desk, file).open(std::move(doc), form, title);
 }
 
-fs::path saveLfmFile(Desktop& desk, WinId id, const fs::path& file, SaveGuard guard) {
-  const std::string text = lfm::writeLfm(written(desk, id, file, false).doc);
+fs::path saveLfmFile(Desktop& desk, WinId id, const fs::path& file, SaveGuard guard, bool last) {
+  const std::string text = lfm::writeLfm(written(desk, id, file, false, last).doc);
   AtomicFile out(file, guard);
   out.write(text);
   out.commit();

@@ -37,8 +37,11 @@ bool isLfmPath(const std::filesystem::path& file);
 WinId loadLfmFile(Desktop& desk, const std::filesystem::path& file, const std::optional<std::string>& title);
 
 /// As saveFormFile, into an .lfm file: the text goes to an AtomicFile under guard, whose
-/// refusals and failures it lets through. Returns the file written, its links followed.
-std::filesystem::path saveLfmFile(Desktop& desk, WinId window, const std::filesystem::path& file, SaveGuard guard);
+/// refusals and failures it lets through. Returns the file written, its links followed. A last
+/// save (a batch command's, after which the window is not used) takes the window's document
+/// and frees its objects as soon as they are read, instead of keeping both while it writes.
+std::filesystem::path saveLfmFile(Desktop& desk, WinId window, const std::filesystem::path& file, SaveGuard guard,
+                                  bool last = false);
 
 /// What saving the window as that .lfm file would change, property by property, without
 /// writing anything. Throws FormFileError as saveLfmFile does.

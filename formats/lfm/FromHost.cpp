@@ -1,8 +1,7 @@
 #include <algorithm>
 #include <charconv>
-#include <map>
-#include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "formats/lfm/DataLinks.h"
 #include "formats/lfm/Fonts.h"
@@ -70,6 +69,9 @@ class FromHost {
   /// noting: whether each change is recorded, or the document alone is wanted.
   FromHost(Document d, const HostForm& now, bool noting)
       : out_(std::move(d)), now_(now), was_(toHost(out_)), scale_(scaleOf(out_)), sources_(out_), log_(noting) {
+    was_by_id_.resize(std::size_t(highestId(out_.root)) + 1);
+    parent_of_.resize(was_by_id_.size());
+    seen_.resize(was_by_id_.size());
     index(was_.form);
     parents(out_.root);
   }
@@ -97,13 +99,13 @@ class FromHost {
   [[noreturn]] void fail(long line, const std::string& why) const { throw LfmError(out_.file, line, why); }
 
   void index(const HostObject& h) {
-    if (h.origin) was_by_id_[h.origin] = &h;
+    if (known(h.origin)) was_by_id_[std::size_t(h.origin)] = &h;
     for (const HostObject& c : h.children) index(c);
   }
 
   void parents(const Object& o) {
     for (const Object& c : o.children) {
-      parent_of_[c.id] = o.id;
+      if (known(c.id)) parent_of_[std::size_t(c.id)] = o.id;
       parents(c);
     }
   }
@@ -153,9 +155,9 @@ class FromHost {
       if (!c.removed) here.emplace(c.id, &c);
     for (const HostObject& h : list) {
       if (hostOnly(h)) continue;
-      auto was = was_by_id_.find(h.origin);
+      const HostObject* was = known(h.origin) ? was_by_id_[std::size_t(h.origin)] : nullptr;
       Object* o = nullptr;
-      if (h.origin && was != was_by_id_.end()) {
+      if (was) {
         auto mine = here.find(h.origin);
         o = mine != here.end() ? mine->second : out_.root.byId(h.origin);
       }
@@ -163,10 +165,10 @@ class FromHost {
         fresh.push_back(&h);
         continue;
       }
-      if (parent_of_[h.origin] != parent.id)
+      if (parent_of_[std::size_t(h.origin)] != parent.id)
         fail(o->line, labelOf(*o) + " was moved into another container; a move is not written into a form file");
-      seen_.insert(h.origin);
-      update(*o, h, *was->second, parentFont);
+      seen_[std::size_t(h.origin)] = true;
+      update(*o, h, *was, parentFont);
       children(h.children, *o, fontBlock(*o, parentFont));
     }
     for (const HostObject* h : fresh) create(parent, *h, parentFont);
@@ -288,7 +290,7 @@ class FromHost {
   void removeUnseen(Object& o) {
     for (Object& c : o.children) {
       if (!c.id || c.removed) continue;
-      if (seen_.count(c.id)) {
+      if (known(c.id) && seen_[std::size_t(c.id)]) {
         removeUnseen(c);
         continue;
       }
@@ -312,9 +314,20 @@ class FromHost {
   const Scale scale_;
   DataSourcesMade sources_;
   ChangeLog log_;
-  std::map<int, const HostObject*> was_by_id_;
-  std::map<int, int> parent_of_;
-  std::set<int> seen_;
+  static int highestId(const Object& o) {
+    int most = o.id;
+    for (const Object& c : o.children) most = std::max(most, highestId(c));
+    return most;
+  }
+
+  /// Whether an id can be one of the document's blocks, so that the tables below, indexed by
+  /// id, hold it.
+  bool known(int id) const { return id > 0 && std::size_t(id) < was_by_id_.size(); }
+
+  // By block id: the host object read from it, its container's id, whether the host still has it.
+  std::vector<const HostObject*> was_by_id_;
+  std::vector<int> parent_of_;
+  std::vector<bool> seen_;
 };
 
 }  // namespace
