@@ -165,8 +165,13 @@ lfm::Written written(Desktop& desk, WinId id, const fs::path& file, bool noting,
   const lfm::HostForm now = HostFormOf(desk, w).form();
   lfm::Document base;
   if (!w.lfm) base = newDocumentFor(w, file);
-  else if (last) base = std::move(w.lfm->doc);
-  else base = w.lfm->doc;
+  else if (last && w.lfm.use_count() == 1)
+    // Nothing reads the document after the window's last save, and no other window shares it:
+    // it is taken, not copied. (The window holds it const so that windows can share it; it was
+    // made as a LfmOrigin of its own when the file was read.)
+    base = std::move(const_cast<LfmOrigin&>(*w.lfm).doc);
+  else
+    base = w.lfm->doc;
   base.file = file.string();
   std::jthread freeing;
   if (last) freeing = formfile::letGo(w);
