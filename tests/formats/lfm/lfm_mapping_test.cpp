@@ -2,6 +2,8 @@
 // and what writing the host's form back changes in the file.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "formats/lfm/Mapping.h"
 #include "formats/lfm/Reader.h"
 #include "formats/lfm/Writer.h"
@@ -327,6 +329,65 @@ TEST(LfmMapping, ObjectsMadeOrDeletedInTheHostAddOrRemoveBlocks) {
                    "-    Lines.Strings = (", "-      'Memo1'", "-    )", "-    TabOrder = 1", "-  end",
                    "+  object Text12: TLabel", "+    Left = 10", "+    Top = 200", "+    Width = 100",
                    "+    Height = 20", "+    Caption = 'Hello'", "+  end"}));
+}
+
+// A save writes the document without the record of its changes; it must be the document the
+// recorded writing makes, through every kind of change: a font taken over and changed again
+// (two changes of one property made one), a value changed and changed back, a rename, a binding
+// that makes a data source, blocks added and removed, narrowed columns.
+TEST(LfmMapping, TheDocumentWrittenWithoutTheRecordIsTheSame) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(HostForm&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"fonts", "customers.lfm",
+       [](HostForm& f) {
+         find(f.form, "NameLabel")->set("Font.Typeface", "Arial");
+         find(f.form, "NameLabel")->set("Font.Size", "14");
+         find(f.form, "SaveButton")->set("Font.Size", "8");
+       }},
+      {"styles, colours and size to fit", "layout.lfm",
+       [](HostForm& f) {
+         find(f.form, "HeaderPanel")->set("Color", "255");
+         find(f.form, "TitleLabel")->set("Font.Style", "2");
+         find(f.form, "RevenueText")->set("Design.SizeToFit", "True");
+         find(f.form, "DotShape")->set("Position", "(1130,1200)");
+       }},
+      {"rename and bind", "customers.lfm",
+       [](HostForm& f) {
+         find(f.form, "NameEdit")->name = "NameField";
+         find(f.form, "NameField")->set("TableName", "orders.dbf");
+         find(f.form, "NotesMemo")->set("TableName", "");
+         find(f.form, "CityLabel")->set("TableName", "staff.dbf");
+         f.dataModel.push_back("items.dbf");
+       }},
+      {"blocks added and removed", "plain.lfm",
+       [](HostForm& f) {
+         HostObject t;
+         t.cls = "Text";
+         t.name = "#Text12";
+         t.props = {{"Position", "(150,3000)", false}, {"Size", "(1500,300)", false}, {"Text", "Hello", false}};
+         page(f).children.push_back(t);
+         auto& kids = page(f).children;
+         kids.erase(std::find_if(kids.begin(), kids.end(), [](const HostObject& h) { return h.name == "Memo1"; }));
+         f.title = "Plain again";
+       }},
+      {"columns", "layout.lfm",
+       [](HostForm& f) {
+         find(f.form, "FiguresGrid")->columns = std::vector<long>{960, 960, 960, 1080};
+         find(f.form, "PlainGrid")->columns = std::vector<long>{960, 960, 960};
+       }},
+  };
+  for (const Case& c : cases) {
+    const Document doc = corpus(c.file);
+    HostForm f = toHost(doc);
+    c.change(f);
+    const Written recorded = fromHost(doc, f);
+    EXPECT_FALSE(recorded.changes.empty()) << c.name;
+    EXPECT_EQ(writeLfm(writtenDocument(doc, f)), writeLfm(recorded.doc)) << c.name;
+  }
 }
 
 // A component kept as its own class gets only the lines it has: a timer has a place on the
