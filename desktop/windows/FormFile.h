@@ -62,9 +62,9 @@ void saveFormFile(Desktop& desk, WinId window, const std::filesystem::path& file
 /// saveFormFile for a form that is not saved again (a batch command's last step), written and
 /// refused alike. It keeps no stamp of the file written: taking one reads a file written a
 /// moment ago back whole, which for a large form costs about as much as a fifth of writing it.
-/// A later save of the window finds no file it was read from. A JSON file's window has no
-/// objects left after it, saved or refused once its text was made: they are freed while the
-/// file goes to the disk.
+/// A later save of the window finds no file it was read from. The window has no objects left
+/// after it, saved or refused once they were read: they are freed while the file is written or
+/// goes to the disk (and a Lazarus form's window gives up the document it was read from).
 void saveFormFileLastTime(Desktop& desk, WinId window, const std::filesystem::path& file, bool force = false);
 /// saveFormFile without marking the form saved (a copy written elsewhere).
 void writeFormFile(Desktop& desk, WinId window, const std::filesystem::path& file, bool force = false);
