@@ -369,7 +369,13 @@ class Desktop : public Host {
   void actionDefault(WinId w, ObjId o, int action);
   void listMove(Window& w, Object& list, int action);
   Object& needObject(WinId w, ObjId o);
-  Object& needObject(Window& w, ObjId o);
+  /// Inline, the error made out of line: every host call on an object asks.
+  Object& needObject(Window& w, ObjId o) {
+    Object* obj = w.find(o);
+    if (!obj) objectGone();
+    return *obj;
+  }
+  [[noreturn]] static void objectGone();
   /// objectByName the slow way, object by object, for a name the index does not know.
   std::optional<ObjId> scannedObject(Window& w, const std::string& name);
   Window& needWindow(WinId w) { return windows_.need(w); }

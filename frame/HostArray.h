@@ -5,6 +5,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "frame/HostError.h"
@@ -28,7 +29,18 @@ class Array {
   Array(std::initializer_list<T> l) : items_(l) {}
 
   long size() const { return static_cast<long>(items_.size()); }
-  void setSize(long n) { items_.assign(n < 0 ? 0 : static_cast<std::size_t>(n), T{}); }
+  void setSize(long n) {
+    const std::size_t size = n < 0 ? 0 : static_cast<std::size_t>(n);
+    // Texts of an array set to its own size again (a sheet's line arrays at every build) are
+    // emptied where they are, keeping their room for the texts written next.
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (size == items_.size()) {
+        for (T& item : items_) item.clear();
+        return;
+      }
+    }
+    items_.assign(size, T{});
+  }
   /// Grows or shrinks keeping the elements that stay.
   void resize(long n) { items_.resize(n < 0 ? 0 : static_cast<std::size_t>(n)); }
   void empty() { items_.clear(); }

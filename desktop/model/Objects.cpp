@@ -231,11 +231,7 @@ bool Desktop::objectAlive(WinId w, ObjId o) {
 
 Object& Desktop::needObject(WinId w, ObjId o) { return needObject(needWindow(w), o); }
 
-Object& Desktop::needObject(Window& w, ObjId o) {
-  Object* obj = w.find(o);
-  if (!obj) raiseHostError(err::peObjectGone, "The object no longer exists");
-  return *obj;
-}
+void Desktop::objectGone() { raiseHostError(err::peObjectGone, "The object no longer exists"); }
 
 ObjId Desktop::containerOf(WinId w, ObjId o) {
   Object& obj = needObject(w, o);

@@ -18,10 +18,6 @@ Fault fault(Kind kind, const std::string& name, const Object& o) { return Proper
 Properties::Properties(const Model& model, std::string_view version, PropertyEffects effects)
     : model_(model), version_(version == "4.5" ? v45 : v50), effects_(std::move(effects)) {}
 
-void Properties::updated(Window& w) const {
-  if (w.isTool && effects_.displayUpdated) effects_.displayUpdated();
-}
-
 void Properties::assigned(Window& w, Object& o) const {
   if (w.isTool && o.open && effects_.valueAssigned) effects_.valueAssigned(w, o.id);
 }
@@ -31,12 +27,6 @@ std::optional<Kind> Properties::unreadable(const Window& w, const PropDef* def) 
   if (def->access == Access::WriteOnly) return Kind::writeOnly;
   if (def->fault == ReadFault::internal) return Kind::internal;
   if (def->fault == ReadFault::noAccessInDesign && w.mode != "run") return Kind::noAccessInDesign;
-  return std::nullopt;
-}
-
-std::optional<Kind> Properties::unwritable(const PropDef* def) const {
-  if (!def || !(def->versions & version_)) return Kind::notAProperty;
-  if (def->access == Access::ReadOnly) return Kind::readOnly;
   return std::nullopt;
 }
 

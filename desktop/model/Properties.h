@@ -115,8 +115,11 @@ class Properties {
   /// Whether the host refuses every write of the property on the object.
   bool refused(const Window& w, const Object& o, const std::string& name) const;
 
-  /// Counts a display update when the window is a tool's.
-  void updated(Window& w) const;
+  /// Counts a display update when the window is a tool's. Inline: a list filled a line at a
+  /// time counts three at every line.
+  void updated(Window& w) const {
+    if (w.isTool && effects_.displayUpdated) effects_.displayUpdated();
+  }
   /// Tells a tool's open field that its value was assigned.
   void assigned(Window& w, Object& o) const;
   const Model& model() const { return model_; }
@@ -158,7 +161,11 @@ class Properties {
   std::optional<PropertyFault::Kind> unreadable(const Window& w, const PropDef* def) const;
   std::optional<PropertyFault> writable(const Object& o, const PropDef* def, const std::string& name) const;
   /// Why no write of the property can succeed on the object; nullopt when one can.
-  std::optional<PropertyFault::Kind> unwritable(const PropDef* def) const;
+  std::optional<PropertyFault::Kind> unwritable(const PropDef* def) const {
+    if (!def || !(def->versions & version_)) return PropertyFault::Kind::notAProperty;
+    if (def->access == Access::ReadOnly) return PropertyFault::Kind::readOnly;
+    return std::nullopt;
+  }
   /// write, the change told to the observer, without laying a table frame's columns out.
   std::optional<PropertyFault> writeTold(Window& w, Object& o, const Slot& s, PropId id, const std::string& name,
                                          const PropertyInput& in);

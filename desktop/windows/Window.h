@@ -31,8 +31,17 @@ struct ShownMarks {
   static constexpr std::size_t kMost = 4096;
   std::vector<ObjId> objects;
   bool all = false;
-  void mark(ObjId o) {
+  /// Inline while there is room: a list filled a line at a time marks three times a line.
+  [[gnu::always_inline]] void mark(ObjId o) {
     if (all) return;
+    if (objects.size() < objects.capacity() && objects.size() < kMost) {
+      objects.push_back(o);
+      return;
+    }
+    markGrowing(o);
+  }
+  /// mark where the list must grow, or is full and the whole window is to be drawn.
+  [[gnu::noinline]] void markGrowing(ObjId o) {
     if (objects.size() < kMost) return objects.push_back(o);
     all = true;
     objects.clear();

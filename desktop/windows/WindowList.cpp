@@ -24,23 +24,14 @@ Window& WindowList::add(WindowKind kind, const std::string& title, Place at) {
   return win;
 }
 
-Window* WindowList::find(WinId id) {
-  if (last_ && last_->id == id) return last_;
-  if (before_ && before_->id == id) {
-    std::swap(last_, before_);
-    return last_;
-  }
+Window* WindowList::looked(WinId id) {
   auto it = windows_.find(id);
   if (it == windows_.end()) return nullptr;
   before_ = last_;
   return last_ = it->second.get();
 }
 
-Window& WindowList::need(WinId id) {
-  Window* w = find(id);
-  if (!w) raiseHostError(err::peObjectGone, "The window no longer exists");
-  return *w;
-}
+void WindowList::gone() { raiseHostError(err::peObjectGone, "The window no longer exists"); }
 
 Window* WindowList::titled(const std::string& t) {
   for (WinId id : zorder_)

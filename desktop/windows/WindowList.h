@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "desktop/windows/Window.h"
@@ -21,10 +22,22 @@ class WindowList {
 
   /// A new window with the next id and handle.
   Window& add(WindowKind kind, const std::string& title, Place at = Place::front);
-  /// The window of that id; nullptr once it has gone.
-  Window* find(WinId id);
+  /// The window of that id; nullptr once it has gone. Inline for the two windows asked for
+  /// last: every host call of a tool asks, most for one of those two.
+  Window* find(WinId id) {
+    if (last_ && last_->id == id) return last_;
+    if (before_ && before_->id == id) {
+      std::swap(last_, before_);
+      return last_;
+    }
+    return looked(id);
+  }
   /// The window of that id; raises peObjectGone once it has gone.
-  Window& need(WinId id);
+  Window& need(WinId id) {
+    Window* w = find(id);
+    if (!w) gone();
+    return *w;
+  }
   bool alive(WinId id) const { return windows_.count(id) != 0; }
   /// The front-most window of that title, else of that tool deliverable; nullptr when none.
   Window* titled(const std::string& titleOrDeliverable);
@@ -52,6 +65,9 @@ class WindowList {
   void releaseRetired() { retired_.clear(); }
 
  private:
+  /// find for a window other than the last two, which it then remembers.
+  Window* looked(WinId id);
+  [[noreturn]] static void gone();
   std::map<WinId, std::unique_ptr<Window>> windows_;
   /// The two windows find gave last: a tool's run asks for the same window at every host
   /// call, and a tool that shows what it reads asks for its own window and the one it reads
