@@ -13,7 +13,7 @@ namespace deskside {
 Desktop::Desktop(DesktopOptions opts)
     : opts_(std::move(opts)),
       props_(model_, opts_.version,
-             {[this] { countDisplayUpdate(); },
+             {&displayUpdates_,
               [this](Window& w, ObjId o) {
                 // The host tells the field its value changed, the way it does for any assignment.
                 dispatch(w, o, EventKind::newValue, [](Event& e) { e.setReason(reason::fieldValue); });

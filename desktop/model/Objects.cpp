@@ -90,8 +90,7 @@ std::string fullName(Window& w, const Object& o) {
 
 std::string Desktop::fullName(Window& w, const Object& o) { return deskside::fullName(w, o); }
 
-Object* listOf(Window& w, Object& o) {
-  if (isList(o)) return &o;
+Object* listChildOf(Window& w, Object& o) {
   for (ObjId c : o.children)
     if (isList(w.objects.at(c))) return &w.objects.at(c);
   return nullptr;

@@ -12,7 +12,10 @@ std::string fullName(Window& w, const Object& o);
 /// Whether the object is a List. Inline, without the library's compare: a list filled a line
 /// at a time asks twice at every line.
 inline bool isList(const Object& o) { return sameShortText(o.cls, "List"); }
-/// The list object behind an object: itself when it is a List, else its List child.
-Object* listOf(Window& w, Object& o);
+/// The List child of an object, nullptr when it has none.
+Object* listChildOf(Window& w, Object& o);
+/// The list object behind an object: itself when it is a List, else its List child. Inline
+/// for a List itself, which a list filled a line at a time is.
+inline Object* listOf(Window& w, Object& o) { return isList(o) ? &o : listChildOf(w, o); }
 
 }  // namespace deskside

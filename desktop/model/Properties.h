@@ -32,8 +32,9 @@ struct PropertyRow;
 
 /// What a write asks of the desktop around the model.
 struct PropertyEffects {
-  /// A property of a tool window's object changed: the window is drawn again.
-  std::function<void()> displayUpdated;
+  /// A property of a tool window's object changed: the window is drawn again, and the count
+  /// of display updates kept here grows by one (none is kept when null).
+  long* displayUpdates = nullptr;
   /// A tool window's open field was assigned a value: the field hears of it (newValue).
   std::function<void(Window&, ObjId)> valueAssigned;
 };
@@ -118,7 +119,7 @@ class Properties {
   /// Counts a display update when the window is a tool's. Inline: a list filled a line at a
   /// time counts three at every line.
   void updated(Window& w) const {
-    if (w.isTool && effects_.displayUpdated) effects_.displayUpdated();
+    if (w.isTool && effects_.displayUpdates) ++*effects_.displayUpdates;
   }
   /// Tells a tool's open field that its value was assigned.
   void assigned(Window& w, Object& o) const;
