@@ -13,8 +13,9 @@ namespace deskside::inspector {
 
 namespace {
 
-// The names a tick reads are made once.
-const String visibleProperty = "Visible", textProperty = "Text";
+// The names a tick reads are made once; the host keeps its key for the ones it takes so.
+const String visibleProperty = "Visible";
+const PropertyName visibleName{"Visible"}, textProperty{"Text"};
 
 bool shown(const UIObject& picture) {
   const Value v = picture.getProperty(visibleProperty);
@@ -22,7 +23,7 @@ bool shown(const UIObject& picture) {
 }
 
 void showPicture(const UIObject& picture, bool on) {
-  if (shown(picture) != on) picture.set(visibleProperty, Value{on});
+  if (shown(picture) != on) picture.set(visibleName, Value{on});
 }
 
 }  // namespace
