@@ -18,6 +18,12 @@ class Crew {
   /// How many threads (the waiting one among them) are worth having for items that cost about
   /// the same, at least `grain` of them to a thread: 1 for fewer than two grains' worth.
   static unsigned threadsFor(std::size_t items, std::size_t grain);
+  /// The same for work over a form's objects: 1 below `least` of them, where starting threads
+  /// costs about what they save; else the threads the desktop was given (`asked`, 0 for as
+  /// many as help).
+  static unsigned threadsFor(std::size_t items, std::size_t grain, std::size_t least, unsigned asked) {
+    return items < least ? 1 : asked ? asked : threadsFor(items, grain);
+  }
 
   /// Starts threads - 1 workers (as many as can be started) doing job(i) for the pieces from
   /// 0 up. What job throws marks its piece failed; it never leaves the worker. With ahead, no

@@ -165,8 +165,7 @@ constexpr std::size_t kPerThread = 2000;
 template <class Job>
 void inPieces(const Desktop& desk, std::size_t n, std::size_t pieces, Job job) {
   auto piece = [&](std::size_t p) { job(n * p / pieces, n * (p + 1) / pieces, p); };
-  const unsigned asked = desk.options().threads;
-  const unsigned threads = n < kAcrossCores ? 1 : asked ? asked : Crew::threadsFor(n, kPerThread);
+  const unsigned threads = Crew::threadsFor(n, kPerThread, kAcrossCores, desk.options().threads);
   if (threads < 2) {
     for (std::size_t p = 0; p < pieces; ++p) piece(p);
     return;

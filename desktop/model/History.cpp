@@ -43,7 +43,7 @@ PropertyEdit::PropertyEdit(const PropertyEdit& e) : object_(e.object_), prop_(e.
   for (int i = 0; i < 2; ++i) {
     kinds_[i] = e.kinds_[i];
     sizes_[i] = e.sizes_[i];
-    copy(kinds_[i], sizes_[i], cells_[i], e.cells_[i]);
+    copy(kinds_[i], cells_[i], e.cells_[i]);
   }
 }
 
@@ -118,7 +118,7 @@ std::optional<Value> PropertyEdit::value(Kind k, std::uint8_t size, const Cell& 
   return std::nullopt;
 }
 
-void PropertyEdit::copy(Kind k, std::uint8_t, Cell& to, const Cell& from) {
+void PropertyEdit::copy(Kind k, Cell& to, const Cell& from) {
   to = from;
   if (k == Kind::longText) to.longText = new std::string(*from.longText);
 }

@@ -67,7 +67,7 @@ class PropertyEdit {
   };
   static void keep(Kind& k, std::uint8_t& size, Cell& c, std::optional<Value>&& v);
   static std::optional<Value> value(Kind k, std::uint8_t size, const Cell& c);
-  static void copy(Kind k, std::uint8_t size, Cell& to, const Cell& from);
+  static void copy(Kind k, Cell& to, const Cell& from);
 
   ObjId object_;
   PropId prop_;

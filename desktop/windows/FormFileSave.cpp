@@ -274,8 +274,7 @@ bool writeAround(Plan& plan, const fs::path& file) {
 /// nothing written, for a form that walk must write.
 bool writeAcrossCores(Desktop& desk, Window& w, const fs::path& file, AtomicFile& out) {
   const std::size_t objects = w.objects.size();
-  const unsigned asked = desk.options().threads;
-  const unsigned threads = objects < kAcrossCores ? 1 : asked ? asked : Crew::threadsFor(objects, kPerThread);
+  const unsigned threads = Crew::threadsFor(objects, kPerThread, kAcrossCores, desk.options().threads);
   if (threads < 2) return false;
   Plan plan{desk, w, std::max<std::size_t>(256, objects / (threads * kRunsPerThread)), {}, {}, {}};
   if (!writeAround(plan, file)) return false;
