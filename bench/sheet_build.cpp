@@ -2,7 +2,9 @@
 // inspected class changes), and an idle tick (same object, nothing changed: every listed
 // property is read once and nothing is written). Each is set against reading the same
 // properties straight through the host interface in the same run; the "vs_reads" counter is
-// the ratio of the two.
+// the ratio of the two. A build is also set against the host operations its sequence makes,
+// made straight through the host interface ("vs_sequence"), and that sequence against the
+// reads ("sequence_vs_reads"): the least that vs_reads can come to on this host.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -14,6 +16,7 @@
 
 #include "desktop/Desktop.h"
 #include "desktop/data/DataStore.h"
+#include "frame/Data.h"
 #include "frame/Form.h"
 #include "frame/Interaction.h"
 #include "inspector/Inspector.h"
@@ -73,6 +76,13 @@ class SheetDesk {
     desk->data().createTable(":PROP:EXCLUS50.DB", {c, p, {"Readonly 50", false}, g, a});
     desk->data().createTable(":PROP:EXCLUS45.DB", {c, p, {"Readonly 45", false}, g, a});
 
+    // Opened first, so that the form the inspector follows is the one in front.
+    // A list of the inspector's kind in a window of its own, for the sequence below: writing
+    // the inspector's own list would run its handlers.
+    desk->openDocument("form", "Sheet floor");
+    desk->window("Sheet floor").isTool = true;
+    desk->addObject("Sheet floor", "Field", "F", "", {});
+    desk->addObject("Sheet floor", "List", "L", "F", {});
     desk->openDocument("form", "Orders");
     desk->addObject("Orders", "Field", "#Field3", "", {});
     desk->addObject("Orders", "Box", "#Box4", "", {});
@@ -112,6 +122,57 @@ class SheetDesk {
     return each[batches / 2];
   }
 
+  /// Seconds for the host operations a build of the sheet must make, and nothing else: the
+  /// class read, the three class tables restricted to it, and for each record its two fields,
+  /// the property's read and the line's two list writes (its value stands for the line), the
+  /// blank and heading lines, all with screen updates held back, within one desktop event. No inspector can build the
+  /// sheet in less on this host, so `sequence_vs_reads` is the least `vs_reads` can be.
+  double directSequence(const std::string& obj) {
+    Form f, floor;
+    f.attach("Orders");
+    floor.attach("Sheet floor");
+    const UIObject o = f(obj), list = floor("L");
+    TCursor tables[3];
+    const char* names[3] = {":PROP:COMMCLAS.DB", ":PROP:EXCLUS50.DB", ":PROP:EXCLUS45.DB"};
+    const char* readField[3] = {"Readonly 50", "Readonly 50", "Readonly 45"};
+    for (int t = 0; t < 3; ++t)
+      if (!tables[t].open(names[t])) throw std::runtime_error(std::string("cannot open ") + names[t]);
+    const int batches = 21, rounds = 20;
+    std::vector<double> each;
+    for (int b = 0; b < batches; ++b) {
+      auto start = std::chrono::steady_clock::now();
+      for (int r = 0; r < rounds; ++r) {
+        // As in a tick: the class tables' files are checked once within a desktop event.
+        desk->data().withinEvent(true);
+        delayScreenUpdates(true);
+        const std::string cls = o.className();
+        long n = 0;
+        for (int t = 0; t < 3; ++t) {
+          if (t > 0) {
+            list.setSelection(++n), list.setValue(" ");
+            list.setSelection(++n), list.setValue("PROPERTIES EXCLUSIVE");
+          }
+          tables[t].setBatchOff();
+          tables[t].setRange(cls, cls);
+          if (t > 0 && tables[t].nRecords() == 0) list.setSelection(++n), list.setValue(" None");
+          tables[t].scan([&] {
+            const std::string& name = tables[t].fieldText("PropertyName");
+            benchmark::DoNotOptimize(tables[t].textView(readField[t]));
+            auto text = o.tryPropertyAsString(name);
+            if (!text) errorPop();
+            list.setSelection(++n);
+            list.setValue(text ? *text : name);
+          });
+        }
+        delayScreenUpdates(false);
+        desk->data().withinEvent(false);
+      }
+      each.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds);
+    }
+    std::nth_element(each.begin(), each.begin() + batches / 2, each.end());
+    return each[batches / 2];
+  }
+
   std::unique_ptr<Desktop> desk;
   std::map<std::string, std::vector<std::string>> names;
 
@@ -124,10 +185,17 @@ void report(benchmark::State& state, double tickSeconds, double readSeconds) {
   state.counters["lines"] = double(state.range(0));
 }
 
+void report(benchmark::State& state, double tickSeconds, double readSeconds, double sequenceSeconds) {
+  report(state, tickSeconds, readSeconds);
+  state.counters["sequence_vs_reads"] = readSeconds > 0 ? sequenceSeconds / readSeconds : 0;
+  state.counters["vs_sequence"] = sequenceSeconds > 0 ? tickSeconds / sequenceSeconds : 0;
+}
+
 /// Every tick inspects an object of the other class: a whole new sheet each time.
 void BM_SheetBuildTick(benchmark::State& state) {
   SheetDesk d(state.range(0));
   const double reads = (d.directReads("#Field3", "Field") + d.directReads("#Box4", "Box")) / 2;
+  const double sequence = (d.directSequence("#Field3") + d.directSequence("#Box4")) / 2;
   bool box = false;
   auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -137,7 +205,7 @@ void BM_SheetBuildTick(benchmark::State& state) {
   }
   const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                      double(state.iterations());
-  report(state, per, reads);
+  report(state, per, reads, sequence);
 }
 
 /// The same object, nothing changed: the refresh reads every line and writes none.
