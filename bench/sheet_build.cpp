@@ -2,7 +2,7 @@
 // inspected class changes), and an idle tick (same object, nothing changed: every listed
 // property is read once and nothing is written). Each is set against reading the same
 // properties straight through the host interface in the same run; the "vs_reads" counter is
-// the ratio of the two. A build is also set against the host operations its sequence makes,
+// the ratio of the two, each the median of batches taken in turn. A build is also set against the host operations its sequence makes,
 // made straight through the host interface ("vs_sequence"), and that sequence against the
 // reads ("sequence_vs_reads"): the least that vs_reads can come to on this host.
 #include <benchmark/benchmark.h>
@@ -89,139 +89,166 @@ class SheetDesk {
     desk->openTool("INSP1024", makeInspector(InspectorLayout::insp1024));
     select("#Field3");
     tick();
+    attachFloors();
   }
   ~SheetDesk() {
+    for (TCursor& t : tables_) t.close();
     desk.reset();
     fs::remove_all(dir_);
   }
   void select(const std::string& obj) { desk->select("Orders", {obj}); }
   void tick() { desk->wait(500); }
 
-  /// Seconds for one read of every listed property of an object, straight through the host:
-  /// the median of many batches, so that a busy moment of a shared machine does not move
-  /// the floor every ratio is taken against.
-  double directReads(const std::string& obj, const std::string& cls) {
-    Form f;
-    f.attach("Orders");
-    UIObject o = f(obj);
-    const int batches = 21, rounds = 20;
-    std::vector<double> each;
-    for (int b = 0; b < batches; ++b) {
-      auto start = std::chrono::steady_clock::now();
-      for (int r = 0; r < rounds; ++r)
-        for (const auto& n : names[cls]) {
-          // The cheapest read the host offers: by result, so a property the object cannot
-          // give costs its error entry and the pop, as it does the sheet, and no unwinding.
-          auto text = o.tryPropertyAsString(n);
-          if (!text) errorPop();
-          benchmark::DoNotOptimize(text);
-        }
-      each.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds);
-    }
-    std::nth_element(each.begin(), each.begin() + batches / 2, each.end());
-    return each[batches / 2];
+  /// One read of every listed property of an object, straight through the host, `rounds`
+  /// times.
+  void directReads(const UIObject& o, const std::string& cls, int rounds) {
+    for (int r = 0; r < rounds; ++r)
+      for (const auto& n : names[cls]) {
+        // The cheapest read the host offers: by result, so a property the object cannot
+        // give costs its error entry and the pop, as it does the sheet, and no unwinding.
+        auto text = o.tryPropertyAsString(n);
+        if (!text) errorPop();
+        benchmark::DoNotOptimize(text);
+      }
   }
 
-  /// Seconds for the host operations a build of the sheet must make, and nothing else: the
+  /// The host operations a build of the sheet must make, and nothing else, `rounds` times: the
   /// class read, the three class tables restricted to it, and for each record its two fields,
   /// the property's read and the line's two list writes (its value stands for the line), the
-  /// blank and heading lines, all with screen updates held back, within one desktop event. No inspector can build the
-  /// sheet in less on this host, so `sequence_vs_reads` is the least `vs_reads` can be.
-  double directSequence(const std::string& obj) {
-    Form f, floor;
-    f.attach("Orders");
-    floor.attach("Sheet floor");
-    const UIObject o = f(obj), list = floor("L");
-    TCursor tables[3];
-    const char* names[3] = {":PROP:COMMCLAS.DB", ":PROP:EXCLUS50.DB", ":PROP:EXCLUS45.DB"};
+  /// blank and heading lines, all with screen updates held back, within one desktop event. No
+  /// inspector can build the sheet in less on this host, so `sequence_vs_reads` is the least
+  /// `vs_reads` can be.
+  void directSequence(const UIObject& o, int rounds) {
+    const UIObject list = floor_("L");
     const char* readField[3] = {"Readonly 50", "Readonly 50", "Readonly 45"};
-    for (int t = 0; t < 3; ++t)
-      if (!tables[t].open(names[t])) throw std::runtime_error(std::string("cannot open ") + names[t]);
-    const int batches = 21, rounds = 20;
-    std::vector<double> each;
-    for (int b = 0; b < batches; ++b) {
-      auto start = std::chrono::steady_clock::now();
-      for (int r = 0; r < rounds; ++r) {
-        // As in a tick: the class tables' files are checked once within a desktop event.
-        desk->data().withinEvent(true);
-        delayScreenUpdates(true);
-        const std::string cls = o.className();
-        long n = 0;
-        for (int t = 0; t < 3; ++t) {
-          if (t > 0) {
-            list.setSelection(++n), list.setValue(" ");
-            list.setSelection(++n), list.setValue("PROPERTIES EXCLUSIVE");
-          }
-          tables[t].setBatchOff();
-          tables[t].setRange(cls, cls);
-          if (t > 0 && tables[t].nRecords() == 0) list.setSelection(++n), list.setValue(" None");
-          tables[t].scan([&] {
-            const std::string& name = tables[t].fieldText("PropertyName");
-            benchmark::DoNotOptimize(tables[t].textView(readField[t]));
-            auto text = o.tryPropertyAsString(name);
-            if (!text) errorPop();
-            list.setSelection(++n);
-            list.setValue(text ? *text : name);
-          });
+    for (int r = 0; r < rounds; ++r) {
+      // As in a tick: the class tables' files are checked once within a desktop event.
+      desk->data().withinEvent(true);
+      delayScreenUpdates(true);
+      const std::string cls = o.className();
+      long n = 0;
+      for (int t = 0; t < 3; ++t) {
+        TCursor& table = tables_[t];
+        if (t > 0) {
+          list.setSelection(++n), list.setValue(" ");
+          list.setSelection(++n), list.setValue("PROPERTIES EXCLUSIVE");
         }
-        delayScreenUpdates(false);
-        desk->data().withinEvent(false);
+        table.setBatchOff();
+        table.setRange(cls, cls);
+        if (t > 0 && table.nRecords() == 0) list.setSelection(++n), list.setValue(" None");
+        table.scan([&] {
+          const std::string& name = table.fieldText("PropertyName");
+          benchmark::DoNotOptimize(table.textView(readField[t]));
+          auto text = o.tryPropertyAsString(name);
+          if (!text) errorPop();
+          list.setSelection(++n);
+          list.setValue(text ? *text : name);
+        });
       }
-      each.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds);
+      delayScreenUpdates(false);
+      desk->data().withinEvent(false);
     }
-    std::nth_element(each.begin(), each.begin() + batches / 2, each.end());
-    return each[batches / 2];
   }
+
+  UIObject object(const std::string& name) { return form_(name); }
 
   std::unique_ptr<Desktop> desk;
   std::map<std::string, std::vector<std::string>> names;
 
  private:
+  /// The handles the floors use.
+  void attachFloors() {
+    if (!form_.attach("Orders") || !floor_.attach("Sheet floor")) throw std::runtime_error("cannot attach");
+    const char* tables[3] = {":PROP:COMMCLAS.DB", ":PROP:EXCLUS50.DB", ":PROP:EXCLUS45.DB"};
+    for (int t = 0; t < 3; ++t)
+      if (!tables_[t].open(tables[t])) throw std::runtime_error(std::string("cannot open ") + tables[t]);
+  }
+
   fs::path dir_;
+  Form form_, floor_;
+  TCursor tables_[3];
 };
 
-void report(benchmark::State& state, double tickSeconds, double readSeconds) {
-  state.counters["vs_reads"] = readSeconds > 0 ? tickSeconds / readSeconds : 0;
-  state.counters["lines"] = double(state.range(0));
+/// Seconds taken by f.
+template <class F>
+double timed(F&& f) {
+  const auto start = std::chrono::steady_clock::now();
+  f();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void report(benchmark::State& state, double tickSeconds, double readSeconds, double sequenceSeconds) {
-  report(state, tickSeconds, readSeconds);
-  state.counters["sequence_vs_reads"] = readSeconds > 0 ? sequenceSeconds / readSeconds : 0;
-  state.counters["vs_sequence"] = sequenceSeconds > 0 ? tickSeconds / sequenceSeconds : 0;
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2];
 }
+
+/// Medians of batches of the ticks and of their floors, taken in turn through the whole run:
+/// a floor taken once beside a run of ticks was seen off by a fifth, as the machine's clock
+/// speed moved while the run warmed up. The benchmark's own time is the tick's median.
+struct Paired {
+  static constexpr int batch = 10;
+  std::vector<double> ticks, reads, sequences;
+
+  void report(benchmark::State& state) {
+    const double tick = median(ticks), read = median(reads), sequence = median(sequences);
+    state.counters["lines"] = double(state.range(0));
+    state.counters["vs_reads"] = read > 0 ? tick / read : 0;
+    if (!sequences.empty()) {
+      state.counters["sequence_vs_reads"] = read > 0 ? sequence / read : 0;
+      state.counters["vs_sequence"] = sequence > 0 ? tick / sequence : 0;
+    }
+  }
+};
 
 /// Every tick inspects an object of the other class: a whole new sheet each time.
 void BM_SheetBuildTick(benchmark::State& state) {
   SheetDesk d(state.range(0));
-  const double reads = (d.directReads("#Field3", "Field") + d.directReads("#Box4", "Box")) / 2;
-  const double sequence = (d.directSequence("#Field3") + d.directSequence("#Box4")) / 2;
-  bool box = false;
-  auto start = std::chrono::steady_clock::now();
+  const UIObject field = d.object("#Field3"), box = d.object("#Box4");
+  Paired p;
   for (auto _ : state) {
-    box = !box;
-    d.select(box ? "#Box4" : "#Field3");
-    d.tick();
+    // Half the batch of each class, as the ticks alternate.
+    const double tick = timed([&] {
+      for (int i = 0; i < Paired::batch; ++i) {
+        d.select(i % 2 ? "#Field3" : "#Box4");
+        d.tick();
+      }
+    });
+    p.ticks.push_back(tick / Paired::batch);
+    state.SetIterationTime(tick / Paired::batch);
+    p.reads.push_back(timed([&] {
+                        d.directReads(field, "Field", Paired::batch / 2);
+                        d.directReads(box, "Box", Paired::batch / 2);
+                      }) /
+                      Paired::batch);
+    p.sequences.push_back(timed([&] {
+                            d.directSequence(field, Paired::batch / 2);
+                            d.directSequence(box, Paired::batch / 2);
+                          }) /
+                          Paired::batch);
   }
-  const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                     double(state.iterations());
-  report(state, per, reads, sequence);
+  p.report(state);
 }
 
 /// The same object, nothing changed: the refresh reads every line and writes none.
 void BM_IdleTick(benchmark::State& state) {
   SheetDesk d(state.range(0));
-  const double reads = d.directReads("#Field3", "Field");
+  const UIObject field = d.object("#Field3");
   const long updates = d.desk->displayUpdates();
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) d.tick();
-  const double per = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                     double(state.iterations());
+  Paired p;
+  for (auto _ : state) {
+    const double tick = timed([&] {
+      for (int i = 0; i < Paired::batch; ++i) d.tick();
+    });
+    p.ticks.push_back(tick / Paired::batch);
+    state.SetIterationTime(tick / Paired::batch);
+    p.reads.push_back(timed([&] { d.directReads(field, "Field", Paired::batch); }) / Paired::batch);
+  }
   if (d.desk->displayUpdates() != updates) state.SkipWithError("an idle tick repainted");
-  report(state, per, reads);
+  p.report(state);
 }
 
 }  // namespace
 
-BENCHMARK(BM_SheetBuildTick)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IdleTick)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SheetBuildTick)->Arg(50)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleTick)->Arg(50)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMicrosecond);
