@@ -241,6 +241,7 @@ class Desktop : public Host {
   std::optional<std::string> getPropertyAsStringReported(WinId w, ObjId o, const std::string& name) override;
   bool setPropertyReported(WinId w, ObjId o, const std::string& name, const std::string& text) override;
   bool setPropertyValueReported(WinId w, ObjId o, const std::string& name, const Value& v) override;
+  Value getProperty(WinId w, ObjId o, const PropertyName& name) override;
   std::string getPropertyAsString(WinId w, ObjId o, const PropertyName& name) override;
   void setProperty(WinId w, ObjId o, const PropertyName& name, const std::string& text) override;
   void setPropertyValue(WinId w, ObjId o, const PropertyName& name, const Value& v) override;
@@ -343,6 +344,8 @@ class Desktop : public Host {
   void reportFault(PropertyFault&& f);
   // The host's property operations, by a name's text or by a name a tool keeps
   // (HostProperties.cpp).
+  template <class Name>
+  Value valueOf(WinId w, ObjId o, const Name& name);
   template <class Name>
   std::string textOf(WinId w, ObjId o, const Name& name);
   template <class Name>

@@ -101,6 +101,7 @@ class Host {
   virtual bool setPropertyValueReported(WinId w, ObjId o, const std::string& name, const Value& v) = 0;
   // The same operations by a name a tool keeps at the place it names it: what they do, fail
   // with and push is the same as by the name's text; only the lookup of the name is kept.
+  virtual Value getProperty(WinId w, ObjId o, const PropertyName& name) = 0;
   virtual std::string getPropertyAsString(WinId w, ObjId o, const PropertyName& name) = 0;
   virtual void setProperty(WinId w, ObjId o, const PropertyName& name, const std::string& text) = 0;
   virtual void setPropertyValue(WinId w, ObjId o, const PropertyName& name, const Value& v) = 0;

@@ -43,6 +43,11 @@ Value UIObject::getProperty(const std::string& name) const {
   return host().getProperty(win_, obj_, name);
 }
 
+Value UIObject::getProperty(const PropertyName& name) const {
+  check();
+  return host().getProperty(win_, obj_, name);
+}
+
 std::string UIObject::getPropertyAsString(const std::string& name) const {
   check();
   return host().getPropertyAsString(win_, obj_, name);

@@ -43,8 +43,9 @@ class UIObject {
   std::optional<std::string> tryPropertyAsString(const std::string& name) const;
   bool trySetProperty(const std::string& name, const std::string& text) const;
   bool trySet(const std::string& name, const Value& v) const;
-  /// The six above by a name kept where the tool names it (PropertyName.h): the same
+  /// The seven above by a name kept where the tool names it (PropertyName.h): the same
   /// operations, the name looked up once.
+  Value getProperty(const PropertyName& name) const;
   std::string getPropertyAsString(const PropertyName& name) const;
   void setProperty(const PropertyName& name, const std::string& text) const;
   void set(const PropertyName& name, const Value& v) const;

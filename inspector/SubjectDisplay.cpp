@@ -13,12 +13,11 @@ namespace deskside::inspector {
 
 namespace {
 
-// The names a tick reads are made once; the host keeps its key for the ones it takes so.
-const String visibleProperty = "Visible";
+// The names a tick reads are made once, and the host keeps its key for them.
 const PropertyName visibleName{"Visible"}, textProperty{"Text"};
 
 bool shown(const UIObject& picture) {
-  const Value v = picture.getProperty(visibleProperty);
+  const Value v = picture.getProperty(visibleName);
   return std::holds_alternative<bool>(v) && std::get<bool>(v);
 }
 

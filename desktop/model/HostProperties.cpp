@@ -96,12 +96,16 @@ void Desktop::setProperty(WinId w, ObjId o, const PropertyName& name, const std:
   writeText(w, o, name, text);
 }
 
-Value Desktop::getProperty(WinId w, ObjId o, const std::string& name) {
+template <class Name>
+Value Desktop::valueOf(WinId w, ObjId o, const Name& name) {
   Window& win = needWindow(w);
   PropertyRead r = props_.read(win, needObject(win, o), name);
   if (r.fault) throw pushFault(std::move(*r.fault));
   return std::move(r.value);
 }
+
+Value Desktop::getProperty(WinId w, ObjId o, const std::string& name) { return valueOf(w, o, name); }
+Value Desktop::getProperty(WinId w, ObjId o, const PropertyName& name) { return valueOf(w, o, name); }
 
 void Desktop::setListSelection(WinId w, ObjId o, long i) {
   Window& win = needWindow(w);

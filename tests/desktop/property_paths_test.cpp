@@ -388,6 +388,12 @@ TEST_F(DesktopTest, AKeptNameDoesWhatItsTextDoes) {
       {"Visible", [&](const UIObject& o, const std::string& t, const PropertyName& n, bool kept) {
          return flag(kept ? o.trySet(n, Value{false}) : o.trySet(t, Value{false}));
        }},
+      {"VISIBLE", [](const UIObject& o, const std::string& t, const PropertyName& n, bool kept) {
+         return valueText(kept ? o.getProperty(n) : o.getProperty(t));
+       }},
+      {"color", [](const UIObject& o, const std::string& t, const PropertyName& n, bool kept) {
+         return valueText(kept ? o.getProperty(n) : o.getProperty(t));
+       }},
   };
   for (const Case& c : cases) {
     const PropertyName name(c.prop);
