@@ -5,7 +5,15 @@
 namespace deskside::lfm {
 
 namespace {
-std::string keyOf(const std::string& object, const std::string& property) { return object + '\0' + property; }
+/// A block read from the file goes by its id: two blocks written without a name, of the same
+/// class, have the same label, and their changes are two. A block a change adds has no id,
+/// and always a name of its own.
+std::string keyOf(const Object& owner, const std::string& property) {
+  std::string key = owner.id ? "#" + std::to_string(owner.id) : labelOf(owner);
+  key += '\0';
+  key += property;
+  return key;
+}
 }  // namespace
 
 std::string labelOf(const Object& o) { return o.name.empty() ? o.cls : o.name; }
@@ -22,7 +30,8 @@ void ChangeLog::put(PropertyList& list, const Object& owner, std::string_view pr
   const long line = old && old->line ? old->line : owner.line;
   list.set(prop, std::move(v));
   // A property changed twice in one writing (a font taken over, then changed) is one change.
-  if (auto same = byKey_.find(keyOf(object, property)); same != byKey_.end() && !same->second.empty()) {
+  const std::string key = keyOf(owner, property);
+  if (auto same = byKey_.find(key); same != byKey_.end() && !same->second.empty()) {
     const size_t first = same->second.front();
     Change& c = changes_[first];
     if (c.before == after) {
@@ -34,11 +43,11 @@ void ChangeLog::put(PropertyList& list, const Object& owner, std::string_view pr
     c.note = std::move(note);
     return;
   }
-  add({object, line, property, before, after, std::move(note)});
+  add(key, {object, line, property, before, after, std::move(note)});
 }
 
-void ChangeLog::add(Change c) {
-  byKey_[keyOf(c.object, c.property)].push_back(changes_.size());
+void ChangeLog::add(const std::string& key, Change c) {
+  byKey_[key].push_back(changes_.size());
   changes_.push_back(std::move(c));
   dropped_.push_back(false);
 }
@@ -54,12 +63,12 @@ std::vector<Change> ChangeLog::changes() const {
 void ChangeLog::remove(Object& o, std::string_view prop) {
   const Property* old = o.find(prop);
   if (!old) return;
-  if (noting_) add({labelOf(o), old->line, old->name, renderValue(old->value, "", " "), "", ""});
+  if (noting_) add(keyOf(o, old->name), {labelOf(o), old->line, old->name, renderValue(old->value, "", " "), "", ""});
   o.remove(prop);
 }
 
 void ChangeLog::note(const Object& owner, std::string what, std::string before, std::string after) {
-  if (noting_) add({labelOf(owner), owner.line, std::move(what), std::move(before), std::move(after), ""});
+  if (noting_) add(keyOf(owner, what), {labelOf(owner), owner.line, what, std::move(before), std::move(after), ""});
 }
 
 }  // namespace deskside::lfm

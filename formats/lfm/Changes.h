@@ -40,14 +40,15 @@ class ChangeLog {
   std::vector<Change> changes() const;
 
  private:
-  void add(Change c);
+  /// key: the block and property the change is of (keyOf).
+  void add(const std::string& key, Change c);
 
   bool noting_ = true;
   std::vector<Change> changes_;
   /// Which of changes_ were taken back (a value changed and changed back again).
   std::vector<bool> dropped_;
-  /// The live changes of each object and property, by "object\0property", oldest first: a
-  /// form of 100,000 objects makes a million changes, too many to look through for each.
+  /// The live changes of each block and property, oldest first: a form of 100,000 objects
+  /// makes a million changes, too many to look through for each.
   std::unordered_map<std::string, std::vector<size_t>> byKey_;
 };
 

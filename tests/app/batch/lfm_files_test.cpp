@@ -96,6 +96,20 @@ TEST_F(LfmFilesTest, ADryRunListsEachValueWithItsRoundingAndWritesNothing) {
             std::string::npos) << lines;
 }
 
+// Blocks written without a name are listed by their class: two of one class are still two
+// blocks, each with its own changes at its own lines.
+TEST_F(LfmFilesTest, ADryRunListsTwoUnnamedBlocksOfOneClassApart) {
+  write(file("two.lfm"),
+        "object Form1: TForm1\n  Left = 0\n  Top = 0\n  Width = 640\n  Height = 480\n"
+        "  object TLabel\n    Left = 100\n    Top = 20\n  end\n"
+        "  object TLabel\n    Left = 100\n    Top = 60\n  end\nend\n");
+  ASSERT_EQ(shrink(file("two.lfm"), {}, true), 0) << err.str();
+  const std::string lines = out.str(), prefix = file("two.lfm").string();
+  for (const char* line : {":7: TLabel.Left: 100 -> 80", ":8: TLabel.Top: 20 -> 16", ":11: TLabel.Left: 100 -> 80",
+                           ":12: TLabel.Top: 60 -> 48"})
+    EXPECT_NE(lines.find(prefix + line), std::string::npos) << line << "\n" << lines;
+}
+
 // The mapped values of each object are the same read from the .lfm file and from the JSON form
 // file it converts to; what the mapping does not know stays in the .lfm file alone.
 TEST_F(LfmFilesTest, TheMappedValuesSurviveAJsonFormFile) {
