@@ -4,7 +4,8 @@
 // properties straight through the host interface in the same run; the "vs_reads" counter is
 // the ratio of the two, each the median of batches taken in turn. A build is also set against the host operations its sequence makes,
 // made straight through the host interface ("vs_sequence"), and that sequence against the
-// reads ("sequence_vs_reads"): the least that vs_reads can come to on this host.
+// reads ("sequence_vs_reads"): the least that vs_reads can come to on this host. The idle
+// tick is set against the walk of the class tables its refresh makes the same way.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -150,6 +151,29 @@ class SheetDesk {
     }
   }
 
+  /// The host operations an idle refresh must make, `rounds` times: the three class tables,
+  /// restricted to the object's class, walked in batch mode, and at each record its name and
+  /// its property's read, within one desktop event. `sequence_vs_reads` is the least the idle
+  /// tick's `vs_reads` can be, before the tick's own reads of the window and its subject.
+  void directRefresh(const UIObject& o, const std::string& cls, int rounds) {
+    for (TCursor& table : tables_) {
+      table.setBatchOff();
+      table.setRange(cls, cls);
+    }
+    for (int r = 0; r < rounds; ++r) {
+      desk->data().withinEvent(true);
+      for (TCursor& table : tables_) {
+        table.setBatchOn();
+        table.scan([&] {
+          auto text = o.tryPropertyAsString(table.fieldText("PropertyName"));
+          if (!text) errorPop();
+          benchmark::DoNotOptimize(text);
+        });
+      }
+      desk->data().withinEvent(false);
+    }
+  }
+
   UIObject object(const std::string& name) { return form_(name); }
 
   std::unique_ptr<Desktop> desk;
@@ -243,6 +267,7 @@ void BM_IdleTick(benchmark::State& state) {
     p.ticks.push_back(tick / Paired::batch);
     state.SetIterationTime(tick / Paired::batch);
     p.reads.push_back(timed([&] { d.directReads(field, "Field", Paired::batch); }) / Paired::batch);
+    p.sequences.push_back(timed([&] { d.directRefresh(field, "Field", Paired::batch); }) / Paired::batch);
   }
   if (d.desk->displayUpdates() != updates) state.SkipWithError("an idle tick repainted");
   p.report(state);
