@@ -64,33 +64,37 @@ void UIObject::set(const std::string& name, const Value& v) const {
 }
 
 // A handle that is unassigned, or whose object has gone, still raises inside the host: met
-// here as the trapped failure it is.
+// here as the trapped failure it is, its entry left on the stack.
+namespace {
+template <class R, class F>
+R orOnError(R failed, F&& op) {
+  try {
+    return op();
+  } catch (const HostError&) {
+    return failed;
+  }
+}
+}  // namespace
 
 std::optional<std::string> UIObject::tryPropertyAsString(const std::string& name) const {
-  try {
+  return orOnError(std::optional<std::string>{}, [&] {
     check();
     return host().getPropertyAsStringReported(win_, obj_, name);
-  } catch (const HostError&) {
-    return std::nullopt;
-  }
+  });
 }
 
 bool UIObject::trySetProperty(const std::string& name, const std::string& text) const {
-  try {
+  return orOnError(false, [&] {
     check();
     return host().setPropertyReported(win_, obj_, name, text);
-  } catch (const HostError&) {
-    return false;
-  }
+  });
 }
 
 bool UIObject::trySet(const std::string& name, const Value& v) const {
-  try {
+  return orOnError(false, [&] {
     check();
     return host().setPropertyValueReported(win_, obj_, name, v);
-  } catch (const HostError&) {
-    return false;
-  }
+  });
 }
 
 std::string UIObject::getPropertyAsString(const PropertyName& name) const {
@@ -109,30 +113,24 @@ void UIObject::set(const PropertyName& name, const Value& v) const {
 }
 
 std::optional<std::string> UIObject::tryPropertyAsString(const PropertyName& name) const {
-  try {
+  return orOnError(std::optional<std::string>{}, [&] {
     check();
     return host().getPropertyAsStringReported(win_, obj_, name);
-  } catch (const HostError&) {
-    return std::nullopt;
-  }
+  });
 }
 
 bool UIObject::trySetProperty(const PropertyName& name, const std::string& text) const {
-  try {
+  return orOnError(false, [&] {
     check();
     return host().setPropertyReported(win_, obj_, name, text);
-  } catch (const HostError&) {
-    return false;
-  }
+  });
 }
 
 bool UIObject::trySet(const PropertyName& name, const Value& v) const {
-  try {
+  return orOnError(false, [&] {
     check();
     return host().setPropertyValueReported(win_, obj_, name, v);
-  } catch (const HostError&) {
-    return false;
-  }
+  });
 }
 
 // Asked of many objects in turn (a pass reads every object's class): named once here.

@@ -14,15 +14,15 @@ namespace deskside::inspector {
 namespace {
 
 // The names a tick reads are made once, and the host keeps its key for them.
-const PropertyName visibleName{"Visible"}, textProperty{"Text"};
+const PropertyName visibleProperty{"Visible"}, textProperty{"Text"};
 
 bool shown(const UIObject& picture) {
-  const Value v = picture.getProperty(visibleName);
+  const Value v = picture.getProperty(visibleProperty);
   return std::holds_alternative<bool>(v) && std::get<bool>(v);
 }
 
 void showPicture(const UIObject& picture, bool on) {
-  if (shown(picture) != on) picture.set(visibleName, Value{on});
+  if (shown(picture) != on) picture.set(visibleProperty, Value{on});
 }
 
 }  // namespace

@@ -41,6 +41,14 @@ bool Desktop::writeReported(WinId w, ObjId o, const Name& name, const PropertyIn
 // Each raises where it finds the fault: a trapped failure costs the unwinder no frame more.
 
 template <class Name>
+Value Desktop::valueOf(WinId w, ObjId o, const Name& name) {
+  Window& win = needWindow(w);
+  PropertyRead r = props_.read(win, needObject(win, o), name);
+  if (r.fault) throw pushFault(std::move(*r.fault));
+  return std::move(r.value);
+}
+
+template <class Name>
 std::string Desktop::textOf(WinId w, ObjId o, const Name& name) {
   Window& win = needWindow(w);
   PropertyRead r = props_.read(win, needObject(win, o), name);
@@ -85,6 +93,8 @@ bool Desktop::setPropertyValueReported(WinId w, ObjId o, const std::string& name
 bool Desktop::setPropertyValueReported(WinId w, ObjId o, const PropertyName& name, const Value& v) {
   return writeReported(w, o, name, PropertyInput(v));
 }
+Value Desktop::getProperty(WinId w, ObjId o, const std::string& name) { return valueOf(w, o, name); }
+Value Desktop::getProperty(WinId w, ObjId o, const PropertyName& name) { return valueOf(w, o, name); }
 std::string Desktop::getPropertyAsString(WinId w, ObjId o, const std::string& name) { return textOf(w, o, name); }
 std::string Desktop::getPropertyAsString(WinId w, ObjId o, const PropertyName& name) { return textOf(w, o, name); }
 void Desktop::setPropertyValue(WinId w, ObjId o, const std::string& name, const Value& v) { writeValue(w, o, name, v); }
@@ -95,17 +105,6 @@ void Desktop::setProperty(WinId w, ObjId o, const std::string& name, const std::
 void Desktop::setProperty(WinId w, ObjId o, const PropertyName& name, const std::string& text) {
   writeText(w, o, name, text);
 }
-
-template <class Name>
-Value Desktop::valueOf(WinId w, ObjId o, const Name& name) {
-  Window& win = needWindow(w);
-  PropertyRead r = props_.read(win, needObject(win, o), name);
-  if (r.fault) throw pushFault(std::move(*r.fault));
-  return std::move(r.value);
-}
-
-Value Desktop::getProperty(WinId w, ObjId o, const std::string& name) { return valueOf(w, o, name); }
-Value Desktop::getProperty(WinId w, ObjId o, const PropertyName& name) { return valueOf(w, o, name); }
 
 void Desktop::setListSelection(WinId w, ObjId o, long i) {
   Window& win = needWindow(w);
