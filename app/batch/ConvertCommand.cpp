@@ -18,7 +18,7 @@ namespace app {
 
 int runConvert(const std::filesystem::path& in, const std::filesystem::path& out, std::ostream& err, bool force) {
   if (out.empty()) {
-    err << "deskside convert: give the file to write with -o OUT\n";
+    err << "deskside convert: give the file to write, as OUT or with -o OUT\n";
     return 2;
   }
   try {
@@ -41,9 +41,11 @@ void addConvertCommand(CLI::App& app) {
   auto out = std::make_shared<std::string>();
   CLI::App* sub = app.add_subcommand("convert", "Writes a form file again, in the format of OUT's extension");
   sub->add_option("IN", *in, "The form file to read (.lfm: a Lazarus form file; else a JSON form file)")->required();
-  sub->add_option("-o,--output", *out, "The file to write, in the format its extension names (- standard output, as JSON)")
-      ->type_name("OUT")
-      ->required();
+  // `convert IN OUT` reads as a copy does, so OUT may come second instead of after -o; both
+  // fill the same place, and giving both is a mistake rather than a silent choice.
+  CLI::Option* named = sub->add_option("-o,--output", *out, "The file to write, in the format its extension names (- standard output, as JSON)")
+                           ->type_name("OUT");
+  sub->add_option("OUT", *out, "The file to write, as with -o")->excludes(named);
   auto force = std::make_shared<bool>(false);
   app::addForceOption(*sub, *force);
   sub->footer(

@@ -64,6 +64,8 @@ TEST(CommandLine, AMistakeNamesItsCommand) {
       {{}, "deskside: a command is required, one of run, repl,"},
       {{"shrink"}, "deskside shrink: FILE is required\nRun deskside shrink --help"},
       {{"render", "a.json", "-o", "a.svg", "--bogus"}, "deskside render: The following argument was not expected: --bogus"},
+      {{"convert", "a.json"}, "deskside convert: give the file to write, as OUT or with -o OUT"},
+      {{"convert", "a.json", "b.lfm", "-o", "c.lfm"}, "deskside convert: --output excludes OUT"},
   };
   for (const Case& c : cases) {
     auto [status, text] = testing::deskside(c.args);

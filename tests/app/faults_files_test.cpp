@@ -95,6 +95,15 @@ TEST_F(FilesTest, ShrinkInPlaceThroughALinkWritesItsTargetAndTheLinkStays) {
   EXPECT_EQ(std::distance(fs::directory_iterator(file("real")), fs::directory_iterator()), 1);
 }
 
+// The file to write may follow the file to read, as in a copy, or come after -o.
+TEST_F(FilesTest, ConvertTakesTheFileToWriteSecondOrAfterO) {
+  const fs::path in = orders("in.json");
+  EXPECT_EQ(deskside({"convert", in.string(), file("second.json").string()}).first, 0);
+  EXPECT_EQ(deskside({"convert", in.string(), "-o", file("named.json").string()}).first, 0);
+  EXPECT_FALSE(readAll(file("second.json")).empty());
+  EXPECT_EQ(readAll(file("second.json")), readAll(file("named.json")));
+}
+
 TEST_F(FilesTest, RenderSaysWhyItCannotWrite) {
   fs::create_directories(file("out"));
   // A device would do as well, but a fault here must not replace one of the machine's.
