@@ -32,9 +32,10 @@ class LfmLoader {
     const WinId id = desk_.openDocument(WindowKind::form, t, "design");
     try {
       Window& w = desk_.window(id);
-      if (form.place) w.place = {form.place->x, form.place->y, form.place->w, form.place->h};
-      w.dataModel = form.dataModel;
       auto origin = std::make_shared<LfmOrigin>();
+      if (form.place) w.place = {form.place->x, form.place->y, form.place->w, form.place->h};
+      else origin->placeTaken = w.place;
+      w.dataModel = form.dataModel;
       Object& formObj = w.formObject();
       if (!form.form.name.empty()) formObj.name = form.form.name;
       origin->blocks[w.formObj] = form.form.origin;
@@ -100,7 +101,13 @@ class HostFormOf {
   lfm::HostForm form() {
     lfm::HostForm f;
     f.title = w_.title;
-    f.place = lfm::HostPlace{w_.place.x, w_.place.y, w_.place.w, w_.place.h};
+    // A form whose file gives it no place is given one only once its window has moved or been
+    // sized: the desktop's own place for it would otherwise stand in the file, over the place
+    // an inherited form or a frame takes from elsewhere.
+    const WindowPlace& p = w_.place;
+    const std::optional<WindowPlace>& taken = w_.lfm ? w_.lfm->placeTaken : std::nullopt;
+    if (!taken || taken->x != p.x || taken->y != p.y || taken->w != p.w || taken->h != p.h)
+      f.place = lfm::HostPlace{p.x, p.y, p.w, p.h};
     f.dataModel = w_.dataModel;
     f.form = object(w_.formObject(), true);
     return f;

@@ -16,6 +16,7 @@
 #include "desktop/windows/AtomicFile.h"
 #include "formats/lfm/Changes.h"
 #include "formats/lfm/Document.h"
+#include "frame/Host.h"
 #include "frame/Ids.h"
 
 namespace deskside {
@@ -23,11 +24,13 @@ namespace deskside {
 class Desktop;
 struct Window;
 
-/// What a window opened from an .lfm file keeps of it: the document, and the block each object
-/// was made from.
+/// What a window opened from an .lfm file keeps of it: the document, the block each object was
+/// made from, and, when the file gives its form no place (a frame, an inherited form, whose
+/// place comes from elsewhere), the place the window took instead.
 struct LfmOrigin {
   lfm::Document doc;
   std::unordered_map<ObjId, int> blocks;
+  std::optional<WindowPlace> placeTaken;
 };
 
 /// Whether a path names an .lfm file (by its extension, whatever its case).

@@ -165,6 +165,19 @@ TEST_F(LfmFilesTest, ABadFileIsRefusedNamingItsLineAndLeavesNoWindow) {
   EXPECT_FALSE(fs::exists(file("out.lfm")));
 }
 
+// A frame gives its form no place (its place comes from the form that holds it): the file stays
+// without one until the window is really moved, and then it says where the window is.
+TEST_F(LfmFilesTest, AFormWithoutAPlaceIsGivenOneOnlyOnceItsWindowMoves) {
+  fs::copy_file(corpus("frame.lfm"), file("frame.lfm"));
+  const WinId id = loadFormFile(desk, file("frame.lfm"));
+  saveFormFile(desk, id, file("frame.lfm"));
+  EXPECT_EQ(readAll(file("frame.lfm")), readAll(corpus("frame.lfm")));
+  desk.setWindowPosition(id, WindowPlace{150, 300, 4500, 3000});
+  saveFormFile(desk, id, file("frame.lfm"));
+  EXPECT_EQ(lfm::test::lineDiff(readAll(corpus("frame.lfm")), readAll(file("frame.lfm"))),
+            (std::vector<std::string>{"+  Left = 10", "+  Top = 20", "+  Width = 300", "+  Height = 200"}));
+}
+
 // A change the format cannot hold stops the save, and the old file stays as it was.
 TEST_F(LfmFilesTest, ASaveTheFormatCannotHoldWritesNothing) {
   fs::copy_file(corpus("plain.lfm"), file("plain.lfm"));
