@@ -210,7 +210,7 @@ class FromHost {
   /// the properties it has lines for: the file alone knows which properties such a class has.
   void writeRow(Object& o, const Kind& k, const PropRow& r, const HostObject& h, const HostObject& was,
                 const Object* font, bool fresh) {
-    if (!changed(h, was, r.host)) return;
+    if (!changed(h, was, r.host) && !(fresh && offByLine(h, k, r))) return;
     const bool presentOnly = k.foreign && !fresh;
     if (presentOnly && !o.find(r.lcl) && !(r.lcl2 && o.find(r.lcl2))) return;
     const std::string& text = h.find(r.host)->text;
@@ -239,6 +239,14 @@ class FromHost {
         return log_.put(o, r.lcl, Value::ofIdentifier(sources_.sourceFor(text)));
       default: return;
     }
+  }
+
+  /// Whether a new block must say AutoSize = False although that is the host's default: a
+  /// label or a single-line edit without the line sizes to fit.
+  static bool offByLine(const HostObject& h, const Kind& k, const PropRow& r) {
+    if (r.conv != Conv::autoSize || !k.autoSize) return false;
+    const HostProp* n = h.find(r.host);
+    return n && n->text == "False";
   }
 
   void writeFont(Object& o, const PropRow& r, const std::string& text, const Object* font) {

@@ -178,6 +178,26 @@ TEST_F(LfmFilesTest, AFormWithoutAPlaceIsGivenOneOnlyOnceItsWindowMoves) {
             (std::vector<std::string>{"+  Left = 10", "+  Top = 20", "+  Width = 300", "+  Height = 200"}));
 }
 
+// A label and a single-line edit size to fit in a Lazarus form unless their AutoSize line says
+// otherwise: a new file made from a JSON form must say so for the objects the host does not size
+// to fit, or they read back (and lay out in the program) sized to fit.
+TEST_F(LfmFilesTest, ANewLfmFileKeepsWhichObjectsSizeToFit) {
+  write(file("fit.form.json"),
+        R"j({"format": 1, "kind": "form", "title": "Fit", "object": {"class": "Form", "children": [
+             {"class": "Page", "children": [
+               {"class": "Text", "name": "Fixed", "properties": {"Text": "a", "Size": "(1500,600)"}},
+               {"class": "Text", "name": "Fits", "properties": {"Text": "b", "Design.SizeToFit": "True"}},
+               {"class": "Field", "name": "Tall", "properties": {"Size": "(3000,1200)"}},
+               {"class": "Button", "name": "Press", "properties": {"LabelText": "c"}}]}]}})j");
+  ASSERT_EQ(convert(file("fit.form.json"), file("fit.lfm")), 0) << err.str();
+  const WinId a = loadFormFile(desk, file("fit.form.json"), "from json");
+  const WinId b = loadFormFile(desk, file("fit.lfm"), "from lfm");
+  for (const char* name : {"Fixed", "Fits", "Tall", "Press"})
+    EXPECT_EQ(readable(b, desk.object(desk.window(b), name).id, "Design.SizeToFit"),
+              readable(a, desk.object(desk.window(a), name).id, "Design.SizeToFit"))
+        << name << "\n" << readAll(file("fit.lfm"));
+}
+
 // A change the format cannot hold stops the save, and the old file stays as it was.
 TEST_F(LfmFilesTest, ASaveTheFormatCannotHoldWritesNothing) {
   fs::copy_file(corpus("plain.lfm"), file("plain.lfm"));
