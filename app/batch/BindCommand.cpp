@@ -14,6 +14,7 @@
 #include "app/setup/CommandOptions.h"
 #include "app/setup/EachFile.h"
 #include "app/setup/RunEnvironment.h"
+#include "app/setup/Targets.h"
 #include "app/setup/Tools.h"
 #include "desktop/Desktop.h"
 #include "desktop/data/DataStore.h"
@@ -369,6 +370,42 @@ int runBind(const BindOptions& o, std::ostream& out, std::ostream& err) {
   return 1;
 }
 
+int runBindEach(const BindOptions& o, const std::vector<fs::path>& files, const std::string& output, unsigned jobs,
+                std::ostream& out, std::ostream& err) {
+  const bool several = files.size() > 1;
+  // Bad usage is told once, not once for each file.
+  std::vector<AliasArg> aliases;
+  BindOptions first = o;
+  first.file = files.front();
+  if (std::string why = usageProblem(first, aliases); !why.empty()) {
+    err << "deskside bind: " << why << "\n";
+    return 2;
+  }
+  if (several && !output.empty() && !fs::is_directory(output)) {
+    err << "deskside bind: with several files, -o names an existing directory, and " << output << " is none\n";
+    return 2;
+  }
+  const TargetOf target = [&](const fs::path& file) -> std::optional<fs::path> {
+    if (o.inPlace) return file;
+    if (output.empty()) return std::nullopt;
+    return several ? fs::path(output) / file.filename() : fs::path(output);
+  };
+  const std::vector<std::string> refused = refusedTargets(files, target);
+  return runEachFile(
+      "deskside bind", files, resultsMeetInputs(files, target) ? 1 : jobs ? jobs : defaultJobs(),
+      [&](std::size_t i, std::ostream& fileOut, std::ostream& fileErr) {
+        BindOptions one = o;
+        one.file = files[i];
+        if (!refused[i].empty()) {
+          fileErr << "deskside bind: " << one.file.string() << ": " << refused[i] << "\n";
+          return 1;
+        }
+        if (!output.empty()) one.output = target(one.file);
+        return runBind(one, fileOut, fileErr);
+      },
+      out, err);
+}
+
 }  // namespace app
 
 void addBindCommand(CLI::App& app) {
@@ -403,31 +440,9 @@ void addBindCommand(CLI::App& app) {
       "are bound alike, each in a desktop of its own, their lines in the order of the files.\n"
       "Exit status: 0 done, 1 a name, the file, the binding or the save failed, 2 bad usage.\n");
   app::addJobsOption(*sub, *jobs);
-  app::onRun(*sub, [o, files, output, jobs]() -> int {
-    namespace fs = std::filesystem;
-    const bool several = files->size() > 1;
-    // Bad usage is told once, not once for each file.
-    std::vector<app::AliasArg> aliases;
-    app::BindOptions first = *o;
-    first.file = files->front();
-    if (std::string why = app::usageProblem(first, aliases); !why.empty()) {
-      std::cerr << "deskside bind: " << why << "\n";
-      return 2;
-    }
-    if (several && !output->empty() && !fs::is_directory(*output)) {
-      std::cerr << "deskside bind: with several files, -o names an existing directory, and " << *output << " is none\n";
-      return 2;
-    }
-    return app::runEachFile(
-        "deskside bind", *files, *jobs ? *jobs : app::defaultJobs(),
-        [&](std::size_t i, std::ostream& out, std::ostream& err) {
-          app::BindOptions one = *o;
-          one.file = (*files)[i];
-          if (!output->empty()) one.output = several ? fs::path(*output) / one.file.filename() : fs::path(*output);
-          return app::runBind(one, out, err);
-        },
-        // With the result on standard output, what was done goes to the error stream.
-        *output == "-" ? std::cerr : std::cout, std::cerr);
+  app::onRun(*sub, [o, files, output, jobs]() {
+    // With the result on standard output, what was done goes to the error stream.
+    return app::runBindEach(*o, *files, *output, *jobs, *output == "-" ? std::cerr : std::cout, std::cerr);
   });
 }
 

@@ -43,5 +43,13 @@ struct BindOptions {
 /// usage.
 int runBind(const BindOptions& o, std::ostream& out, std::ostream& err);
 
+/// Binds each of files alike (o's file is not used), up to jobs at once (0: one per core), each
+/// as runBind does, their lines in the order of the files. output is -o as given: with several
+/// files a directory for results under the files' names. A result that would land on another
+/// file's result or on a file still to be read is refused, and that file is not bound. Returns
+/// the highest status of any file, 2 for bad usage (told once).
+int runBindEach(const BindOptions& o, const std::vector<std::filesystem::path>& files, const std::string& output,
+                unsigned jobs, std::ostream& out, std::ostream& err);
+
 }  // namespace app
 }  // namespace deskside

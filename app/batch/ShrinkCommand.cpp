@@ -8,11 +8,11 @@
 #include <charconv>
 #include <cstdint>
 #include <iostream>
-#include <set>
 
 #include "app/setup/EachFile.h"
 #include "app/batch/ShrinkDryRun.h"
 #include "app/setup/CommandOptions.h"
+#include "app/setup/Targets.h"
 #include "app/setup/Tools.h"
 #include "desktop/Crew.h"
 #include "desktop/Desktop.h"
@@ -79,12 +79,6 @@ std::optional<fs::path> targetOf(const ShrinkOptions& o, const fs::path& file) {
   if (!o.output) return std::nullopt;
   if (fs::is_directory(*o.output)) return *o.output / file.filename();
   return *o.output;
-}
-
-fs::path resolved(const fs::path& p) {
-  std::error_code ec;
-  fs::path c = fs::weakly_canonical(p, ec);
-  return ec ? fs::absolute(p) : c;
 }
 
 // ---------------------------------------------------------------- what changed
@@ -323,40 +317,6 @@ std::string summary(const Changes& c) {
          std::to_string(c.fonts) + (c.fonts == 1 ? " font" : " fonts") + " replaced";
 }
 
-}  // namespace
-
-namespace {
-
-/// Why each file's result may not be written where it would go ("" where it may): a result
-/// must never land on an input that is still to be read, nor on another's result.
-std::vector<std::string> refusedTargets(const ShrinkOptions& o) {
-  std::multiset<fs::path> unread;
-  for (const fs::path& f : o.files) unread.insert(resolved(f));
-  std::set<fs::path> written;
-  std::vector<std::string> why;
-  for (const fs::path& file : o.files) {
-    unread.erase(unread.find(resolved(file)));
-    const std::optional<fs::path> target = targetOf(o, file);
-    std::string w;
-    if (target && unread.count(resolved(*target))) w = "its result would overwrite " + target->string() + " before that is read";
-    else if (target && !written.insert(resolved(*target)).second) w = "its result would overwrite the result at " + target->string();
-    why.push_back(std::move(w));
-  }
-  return why;
-}
-
-/// Whether a result would land on another of the files: then they are read and written one
-/// after another, in their order, as the refusals above assume.
-bool resultsMeetInputs(const ShrinkOptions& o) {
-  std::multiset<fs::path> inputs;
-  for (const fs::path& f : o.files) inputs.insert(resolved(f));
-  for (const fs::path& file : o.files) {
-    const std::optional<fs::path> target = targetOf(o, file);
-    if (target && resolved(*target) != resolved(file) && inputs.count(resolved(*target))) return true;
-  }
-  return false;
-}
-
 int shrinkOne(const ShrinkOptions& o, const fs::path& file, const std::string& refused, unsigned threads,
               std::ostream& out, std::ostream& err) {
   const std::optional<fs::path> target = targetOf(o, file);
@@ -393,8 +353,9 @@ int runShrink(const ShrinkOptions& o, std::ostream& out, std::ostream& err) {
     err << "deskside shrink: " << why << "\n";
     return 2;
   }
-  const std::vector<std::string> refused = refusedTargets(o);
-  const unsigned jobs = resultsMeetInputs(o) ? 1 : o.jobs ? o.jobs : defaultJobs();
+  const TargetOf target = [&o](const fs::path& file) { return targetOf(o, file); };
+  const std::vector<std::string> refused = refusedTargets(o.files, target);
+  const unsigned jobs = resultsMeetInputs(o.files, target) ? 1 : o.jobs ? o.jobs : defaultJobs();
   // Files rescaled side by side have the cores between them already: each keeps to its own.
   const unsigned threads = jobs > 1 && o.files.size() > 1 ? 1 : 0;
   return runEachFile(

@@ -183,6 +183,45 @@ TEST_F(BindCommandTest, UnassignTakesTheFieldAwayAndLeavesTheTableFrameItsTable)
   desk.close("Orders");
 }
 
+// Several files bound into one directory: a result never lands on another file's result, nor on
+// a file still to be read; the file refused is named, the others are written, and the run fails.
+TEST_F(BindCommandTest, SeveralFilesNeverOverwriteEachOthersResults) {
+  for (const char* d : {"x", "y", "out"}) fs::create_directories(file(d));
+  const fs::path form = ordersForm(), x = file("x/orders.form.json"), y = file("y/orders.form.json");
+  fs::copy_file(form, x);
+  fs::copy_file(form, y);
+  app::BindOptions o = binding(y, {"Name"}, {"f1"});
+  o.addToDataModel = o.inPlace = true;
+  ASSERT_EQ(bind(o), 0) << err.str();
+  const std::string yBefore = readAll(y);
+  const fs::path result = file("out/orders.form.json");
+  const struct {
+    std::vector<fs::path> files;
+    fs::path refused;
+    const char* why;
+  } cases[] = {
+      {{x, y}, y, "its result would overwrite the result at "},
+      {{y, result}, y, "its result would overwrite "},
+  };
+  for (const auto& c : cases) {
+    fs::remove(result);
+    fs::copy_file(form, result);
+    app::BindOptions each;
+    each.objects = {"f2"};
+    each.unassign = true;
+    out.str("");
+    err.str("");
+    const int status = app::runBindEach(each, c.files, file("out").string(), 2, out, err);
+    const std::string said = out.str() + err.str();
+    EXPECT_EQ(status, 1) << said;
+    EXPECT_NE(said.find("deskside bind: " + c.refused.string() + ": " + c.why + result.string()), std::string::npos)
+        << said;
+    EXPECT_EQ(readAll(y), yBefore);
+    // y alone has f1 bound: its result never reached the directory.
+    EXPECT_EQ(bindingsIn(result, {"f1"}), Lines{"/"}) << said;
+  }
+}
+
 TEST_F(BindCommandTest, AnAliasOfTheConfigurationServesAsWellAsOneGivenForTheRun) {
   const fs::path form = ordersForm({":CONF:CUSTOMER.DB"});
   ConfigScope configured(file("aliases.json"), "{\"aliases\": {\"CONF\": \"tables\"}}");
