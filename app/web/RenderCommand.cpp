@@ -7,6 +7,7 @@
 
 #include "app/setup/CommandOptions.h"
 #include "app/setup/EachFile.h"
+#include "app/setup/Targets.h"
 #include "app/web/SvgWriter.h"
 #include "desktop/Desktop.h"
 #include "desktop/windows/AtomicFile.h"
@@ -38,6 +39,26 @@ int runRender(const fs::path& file, const fs::path& out, std::ostream& err) {
   }
 }
 
+int runRenderEach(const std::vector<fs::path>& files, const fs::path& out, unsigned jobs, std::ostream& err) {
+  const bool several = files.size() > 1;
+  if (several && !fs::is_directory(out)) {
+    err << "deskside render: with several files, -o names an existing directory, and " << out.string() << " is none\n";
+    return 2;
+  }
+  const app::TargetOf target = [&](const fs::path& f) -> std::optional<fs::path> {
+    return several ? out / fs::path(f.stem().string() + ".svg") : out;
+  };
+  const std::vector<std::string> refused = app::refusedTargets(files, target, {"drawing", false});
+  return app::runEachFile(
+      "deskside render", files, jobs ? jobs : app::defaultJobs(),
+      [&](std::size_t i, std::ostream&, std::ostream& fileErr) {
+        if (refused[i].empty()) return runRender(files[i], *target(files[i]), fileErr);
+        fileErr << "deskside render: " << printable(files[i].string() + ": " + refused[i]) << "\n";
+        return 1;
+      },
+      std::cout, err);
+}
+
 void addRenderCommand(CLI::App& app) {
   auto* cmd = app.add_subcommand("render", "Draw form files as SVG, as the web desktop draws them");
   auto files = std::make_shared<std::vector<fs::path>>();
@@ -47,22 +68,8 @@ void addRenderCommand(CLI::App& app) {
   cmd->add_option("-o,--output", *out, "the SVG file to write (- standard output); with several files, a directory for FILE's name with .svg")
       ->required();
   app::addJobsOption(*cmd, *jobs);
-  cmd->footer("Exit status: 0 every file drawn, 1 a file could not be read or written.\n");
-  app::onRun(*cmd, [files, out, jobs]() -> int {
-    const bool several = files->size() > 1;
-    if (several && !fs::is_directory(*out)) {
-      std::cerr << "deskside render: with several files, -o names an existing directory, and " << out->string()
-                << " is none\n";
-      return 2;
-    }
-    return app::runEachFile(
-        "deskside render", *files, *jobs ? *jobs : app::defaultJobs(),
-        [&](std::size_t i, std::ostream&, std::ostream& err) {
-          const fs::path& f = (*files)[i];
-          return runRender(f, several ? *out / fs::path(f.stem().string() + ".svg") : *out, err);
-        },
-        std::cout, std::cerr);
-  });
+  cmd->footer("Exit status: 0 every file drawn, 1 a file could not be read or written, 2 bad usage.\n");
+  app::onRun(*cmd, [files, out, jobs] { return runRenderEach(*files, *out, *jobs, std::cerr); });
 }
 
 }  // namespace deskside

@@ -77,5 +77,34 @@ TEST_F(SvgTest, RenderWritesTheFileAndLeavesNothingBehindOnFailure) {
     EXPECT_NE(e.path().filename().string().rfind(".small", 0), 0u) << e.path();
 }
 
+// A drawing is no form file: it never goes over one of the files given (a forgotten .svg in
+// -o), and two files of one name draw into one directory only once, the second refused.
+TEST_F(SvgTest, ADrawingNeverReplacesAFormFileOrAnotherDrawing) {
+  buildSmall();
+  const fs::path form = dir.path() / "small.json", other = dir.path() / "other" / "small.json";
+  fs::create_directories(other.parent_path());
+  saveFormFile(desk, desk.window("Small <&>").id, form);
+  fs::copy_file(form, other);
+  desk.close("Small <&>");
+  const std::string before = readAll(form);
+  fs::create_directories(dir.path() / "out");
+  const struct {
+    std::vector<fs::path> files;
+    fs::path out;
+    std::string says;
+  } cases[] = {
+      {{form}, form, form.string() + ": its drawing would overwrite the form file " + form.string()},
+      {{form, other}, dir.path() / "out",
+       other.string() + ": its drawing would overwrite the drawing at " + (dir.path() / "out" / "small.svg").string()},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream err;
+    EXPECT_EQ(deskside::runRenderEach(c.files, c.out, 2, err), 1);
+    EXPECT_NE(err.str().find("deskside render: " + c.says + "\n"), std::string::npos) << err.str();
+    EXPECT_EQ(readAll(form), before);
+  }
+  EXPECT_EQ(readAll(dir.path() / "out" / "small.svg").rfind("<svg", 0), 0u);
+}
+
 }  // namespace
 }  // namespace deskside::web
