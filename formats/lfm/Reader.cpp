@@ -176,7 +176,8 @@ class Parser {
       const Value start = here();
       return withSpan(Value::ofIdentifier(s_.dottedName()), start);
     }
-    s_.fail("unexpected " + s_.describeNext() + " where the value of " + prop + " should be");
+    s_.fail((s_.atEnd() ? std::string("the file ends") : "unexpected " + s_.describeNext()) + " where the value of " + prop +
+            " should be");
   }
 
   /// An empty value that starts where the scanner stands.

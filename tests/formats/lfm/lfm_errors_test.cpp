@@ -38,6 +38,7 @@ const BadInput kBad[] = {
     {"stray character", kHead + "  = 3\nend\n",
      "bad.lfm:3: unexpected \"=\" in Form1: TForm1; expected a property (Name = value), object, inherited, inline or end"},
     {"bad value", kHead + "  Top = ;\nend\n", "bad.lfm:3: unexpected \";\" where the value of Top should be"},
+    {"file cut after =", kHead + "  Top = ", "bad.lfm:3: the file ends where the value of Top should be"},
     {"property after children", kHead + "  object B: TButton\n  end\n  Top = 2\nend\n",
      "bad.lfm:5: the property Top of Form1: TForm1 comes after its child objects; properties come first"},
     {"no class", "object\nend\n", "bad.lfm:1: object is followed by \"end\", not by a name or class"},
