@@ -6,6 +6,7 @@
 #include <string_view>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 
 namespace deskside {
 
@@ -116,30 +117,40 @@ std::size_t utf8Length(std::string_view s, std::size_t i) {
   return n;
 }
 
+/// Hands s to put in runs: its printable runs as they are, each other byte as \xNN.
+template <class Put>
+void printableRuns(std::string_view s, Put put) {
+  static const char* hex = "0123456789ABCDEF";
+  std::size_t from = 0, i = 0;
+  while (i < s.size()) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      ++i;
+      continue;
+    }
+    if (const std::size_t n = c >= 0x80 ? utf8Length(s, i) : 0) {
+      i += n;
+      continue;
+    }
+    put(s.substr(from, i - from));
+    const char escaped[4] = {'\\', 'x', hex[c >> 4], hex[c & 15]};
+    put(std::string_view(escaped, 4));
+    from = ++i;
+  }
+  put(s.substr(from));
+}
+
 }  // namespace
 
 std::string printable(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c >= 0x20 && c < 0x7F) {
-      out += char(c);
-      ++i;
-      continue;
-    }
-    if (const std::size_t n = c >= 0x80 ? utf8Length(s, i) : 0) {
-      out.append(s.substr(i, n));
-      i += n;
-      continue;
-    }
-    static const char* hex = "0123456789ABCDEF";
-    out += "\\x";
-    out += hex[c >> 4];
-    out += hex[c & 15];
-    ++i;
-  }
+  printableRuns(s, [&](std::string_view run) { out.append(run); });
   return out;
+}
+
+void putPrintable(std::ostream& out, std::string_view s) {
+  printableRuns(s, [&](std::string_view run) { out << run; });
 }
 
 namespace {

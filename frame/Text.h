@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -72,6 +73,8 @@ std::string upper(const std::string& s);
 /// The text as it may go to a terminal: control characters and bytes that are no part of
 /// well-formed UTF-8 written as \xNN, everything else as it is.
 std::string printable(std::string_view s);
+/// printable(s) written to out, with no text made for it: for long output of many lines.
+void putPrintable(std::ostream& out, std::string_view s);
 /// Text to a number the host's way; nullopt when it is no number.
 bool toNumber(std::string_view s, double& out);
 /// Text of a whole number, in 16-bit signed range; raises peInvalidParameter otherwise.

@@ -17,6 +17,7 @@
 #include "app/setup/Tools.h"
 #include "desktop/Desktop.h"
 #include "desktop/windows/FormFile.h"
+#include "frame/Text.h"
 
 namespace deskside {
 
@@ -31,12 +32,20 @@ struct SheetOptions {
   unsigned jobs = 0;
 };
 
+/// One line of the sheet. Its names and values are the form file's, and whatever they hold goes
+/// to a terminal: control characters are written as \xNN.
+void printLine(std::ostream& out, std::string_view line) {
+  putPrintable(out, line);
+  out << '\n';
+}
+
+/// The sheet as the inspector shows it: the object, then one line a property.
 void printSheet(Desktop& desk, std::ostream& out) {
   Window& insp = desk.window("Properties");
-  out << desk.displayedText(insp, desk.object(insp, "currentObject#TEXT")) << "\n";
+  printLine(out, desk.displayedText(insp, desk.object(insp, "currentObject#TEXT")));
   Object* list = desk.listOf(insp, desk.object(insp, "propertiesList#LIST"));
   if (list)
-    for (const auto& line : list->items) out << line << "\n";
+    for (const auto& line : list->items) printLine(out, line);
 }
 
 int sheetOf(const SheetOptions& o, const std::string& file, std::ostream& out, std::ostream& err) {

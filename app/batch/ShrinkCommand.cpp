@@ -324,9 +324,18 @@ int shrinkOne(const ShrinkOptions& o, const fs::path& file, const std::string& r
     if (!refused.empty()) throw FileFailure(refused);
     FileRun run(o, err, threads);
     const Changes c = run.run(file);
-    for (const std::string& n : c.notices) out << file.string() << ": " << n << "\n";
+    // The notices and changes name the form's objects and values, which may hold anything; they
+    // go to a terminal with their control characters written as \xNN.
+    for (const std::string& n : c.notices) {
+      out << file.string() << ": ";
+      putPrintable(out, n);
+      out << "\n";
+    }
     if (o.dryRun)
-      for (const std::string& line : run.changes(file, target.value_or(file))) out << line << "\n";
+      for (const std::string& line : run.changes(file, target.value_or(file))) {
+        putPrintable(out, line);
+        out << "\n";
+      }
     if (target && !o.dryRun) run.save(file, *target);
     out << file.string() << ": " << summary(c) << "; "
         << (o.dryRun ? std::string("nothing written (--dry-run)")

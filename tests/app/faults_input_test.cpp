@@ -3,10 +3,12 @@
 // by the tools' own rules or a clear refusal; no error escapes and nothing is left half-open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 #include "desktop/windows/FormFile.h"
+#include "tests/app/CommandRun.h"
 #include "tests/app/FaultsFixture.h"
 
 namespace deskside {
@@ -110,6 +112,31 @@ TEST_F(InputFaults, AHugeFormFileLoadsUnderEveryTool) {
   EXPECT_EQ(text("POSIMARK", "SearchText"), "Coordinates for Big");
   EXPECT_EQ(text("SHRINKLE", "SearchText"), "Big");
   EXPECT_EQ(text("INSP1024", "currentObject#TEXT"), " b0  Box");
+}
+
+// A form file's texts and names reach the terminal through `sheet` and `shrink --dry-run`: a
+// control character in them (an escape sequence that recolours or retitles the terminal, a
+// line break that starts a line of its own) is written as \xNN, like the errors' bytes.
+TEST_F(InputFaults, AFormFilesControlCharactersReachNoTerminal) {
+  const fs::path form = dir.path() / "escapes.form.json";
+  std::ofstream(form) << R"j({"format": 1, "kind": "form", "title": "Escapes", "object": {"class": "Form", "children": [
+      {"class": "Page", "children": [
+        {"class": "Text", "name": "ti\u001b]0;owned\u0007tle",
+         "properties": {"Text": "red\u001b[31m\nnext", "Size": "(1440,360)"}}]}]}})j";
+  const struct {
+    std::vector<std::string> args;
+    const char* shows;
+  } cases[] = {
+      {{"sheet", form.string(), "--all"}, "red\\x1B[31m\\x0Anext"},
+      {{"shrink", form.string(), "--factor", "0.5", "--dry-run"}, "ti\\x1B]0;owned\\x07tle.Size: (1440,360) -> (720,180)"},
+  };
+  for (const auto& c : cases) {
+    auto [status, said] = testing::deskside(c.args);
+    EXPECT_EQ(status, 0) << said;
+    EXPECT_NE(said.find(c.shows), std::string::npos) << said;
+    const auto control = [](char ch) { return ch != '\n' && static_cast<unsigned char>(ch) < 0x20; };
+    EXPECT_TRUE(std::none_of(said.begin(), said.end(), control)) << c.args[0] << ": " << said;
+  }
 }
 
 }  // namespace
