@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 #include <algorithm>
 #include <functional>
@@ -810,6 +811,12 @@ const Node* Loader::optional(const Node& n, std::string_view key, Kind kind) con
 }
 
 const Node* Loader::checked(const Node* v, std::string_view key, Kind kind) const {
+  // JSON has one kind of number: a whole number written as 1.0 or 1e3, or one past what a
+  // whole number holds, is read as a number, and "not a number" would say nothing of it.
+  if (v && kind == Kind::integer && v->kind == Kind::number) {
+    if (!(std::fabs(v->number) < 9.2e18)) fail(v->line, inQuotes(key) + " is out of range");
+    fail(v->line, inQuotes(key) + " is a whole number, written without a fraction or exponent");
+  }
   if (v && v->kind != kind) fail(v->line, inQuotes(key) + " is " + Node::kindName(kind) + ", not " + v->kindName());
   return v;
 }

@@ -286,6 +286,16 @@ const BadFile kBadFiles[] = {
     {"UnknownClassInsideContentsBeforeTheClass", "", 7, "no class \"Fild\""},
     {"ObjectBeforeTheHead", "{\"object\": {\"class\": \"Form\"},\n\"format\": 1, \"kind\": \"form\",\n\"title\": \"T\", \"mode\": \"print\"}", 3,
      "design or run"},
+    // A whole number written with a fraction or an exponent, or past what a whole number holds,
+    // is named as what it is, not as "a number".
+    {"PlaceWithAFraction", "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\",\n\"position\": {\"x\": 0, \"y\": 0,\n"
+     "\"w\": 1.5, \"h\": 1}, \"object\": {\"class\": \"Form\"}}", 3,
+     "\"w\" is a whole number, written without a fraction or exponent"},
+    {"FormatWithAFraction", "{\n\"format\": 1.0, \"kind\": \"form\", \"title\": \"T\", \"object\": {}}", 2,
+     "\"format\" is a whole number, written without a fraction or exponent"},
+    {"PlacePastAWholeNumber", "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\",\n\"position\": {\n"
+     "\"x\": 99999999999999999999, \"y\": 0, \"w\": 1, \"h\": 1}, \"object\": {\"class\": \"Form\"}}", 3,
+     "\"x\" is out of range"},
     {"DataModelNotAList", "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\",\n\"dataModel\": \":WORK:A.DB\",\n"
      "\"object\": {\"class\": \"Form\"}}", 2, "\"dataModel\" is a list, not a text"},
     {"DataModelNumber", "{\"format\": 1, \"kind\": \"form\", \"title\": \"T\", \"dataModel\": [\n\":WORK:A.DB\",\n 7],\n"
