@@ -167,8 +167,8 @@ const Pointer = (() => {
     if (!d.moved) return;
     const tw = (p) => Math.round(p * Draw.TWIPS);
     const dx = tw(e.clientX - d.x0), dy = tw(e.clientY - d.y0);
+    const p = d.win.place;
     if (d.kind === 'size') {
-      const p = d.win.place;
       const [w, h] = sized(d.win, e.clientX - d.x0, e.clientY - d.y0);
       page.gesture({ op: 'move', title: Draw.nameOf(d.win), x: p[0], y: p[1], w, h });
       // Drawn at its new size until the desktop's answer comes.

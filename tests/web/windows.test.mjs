@@ -95,3 +95,18 @@ test('a window moved off the page is brought back into view from the Window menu
   assert.ok(now[0] >= 0 && now[0] + now[2] <= vw && now[1] >= 0 && now[1] + now[3] <= vh, `${now} in ${vw}x${vh}`);
   assert.equal(s.desk.windows[0].deliverable, 'POSIMARK');
 });
+
+test('a window dragged by its title bar stays where it was dropped, and the desktop has its place', async () => {
+  const { page, server } = d;
+  await gesture(server, { op: 'front', title: 'Orders' });
+  const was = (await settled(), windowOf(await state(server), 'Orders')).place;
+  const bar = await page.locator('.win[data-title="Orders"] .titlebar .title').boundingBox();
+  await page.mouse.move(bar.x + 20, bar.y + 8);
+  await page.mouse.down();
+  await page.mouse.move(bar.x + 50, bar.y + 28);
+  await page.mouse.move(bar.x + 80, bar.y + 48);
+  await page.mouse.up();
+  const s = await waitForState(server, (t) => windowOf(t, 'Orders').place[0] !== was[0]);
+  assert.deepEqual(windowOf(s, 'Orders').place, [was[0] + 60 * 15, was[1] + 40 * 15, was[2], was[3]]);
+  await settled();
+});
