@@ -369,10 +369,13 @@ const Draw = (() => {
 
   /**
    * An object's layer: those inside a container above it. A tool window's label that sits on
-   * the top edge of a box is its caption, drawn over the box's frame as a group box's is.
+   * the top edge of a box is its caption, drawn over the box's frame as a group box's is; the
+   * fields, lists and buttons beside it stand on its layer, in the order they were made, so a
+   * caption as wide as its box does not cover the drop-down drawn after it on its line.
    */
+  const FRAMES = new Set(['Box', 'Group']);
   function layer(win, o) {
-    return 2 * (o.depth + 1) + (win.deliverable && o.cls === 'Text' ? 1 : 0);
+    return 2 * (o.depth + 1) + (win.deliverable && !FRAMES.has(o.cls) ? 1 : 0);
   }
 
   // A window of more objects than this keeps elements only for those in and around its
