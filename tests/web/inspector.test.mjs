@@ -1,8 +1,9 @@
 // The Property Inspector in the page: selecting a field changes its header and sheet, a value
-// typed into it is written to the field, and a colour picked from the right-click popup too.
+// typed into it is written to the field, and a colour picked from the right-click popup too;
+// a press on the form afterwards takes the keys from the field typed in.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openDesktop, waitForState, windowOf, objectOf } from './harness.mjs';
+import { openDesktop, waitForState, windowOf, objectOf, state } from './harness.mjs';
 
 let d;
 const insp = '.win[data-deliverable="INSP1024"]';
@@ -60,4 +61,24 @@ test('typing right after picking a line reaches the value field', async () => {
   await page.keyboard.type('Red');
   await page.keyboard.press('Enter');
   await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#ff0000');
+});
+
+test('after typing into the inspector, a click on the form takes the keys that follow', async () => {
+  const { page, server } = d;
+  const value = `${insp} .obj[data-name="displayProperty#FIELD"] input`;
+  await page.click(sheetLine('Color'));
+  await page.click(value);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('Green');
+  await page.keyboard.press('Enter');
+  await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#00ff00');
+  // A press on the form's title bar, then on an object: Delete and Ctrl+Z are the designer's.
+  await page.click('.win[data-title="Orders"] .titlebar .title');
+  await page.click('.win[data-title="Orders"] .obj[data-name="Customer"]');
+  await waitForState(server, (s) => windowOf(s, 'Orders').selection.join() === '#Page2.header.Customer');
+  await page.keyboard.press('Backspace');
+  await waitForState(server, (s) => !objectOf(windowOf(s, 'Orders'), 'Customer'));
+  await page.keyboard.press('Control+z');
+  await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'Customer'));
+  assert.equal(objectOf(windowOf(await state(server), 'Orders'), 'OrderNo').fill, '#00ff00');
 });
