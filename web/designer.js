@@ -146,6 +146,7 @@ const Designer = (() => {
   const typing = (e) => e.target.closest && e.target.closest('input, textarea, select, [contenteditable]');
 
   function onKeyDown(e) {
+    if (e.key === 'Escape' && resetMenuShown) return closeResetMenu();
     if (typing(e) || !page.snap) return;
     const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
     const ctrl = e.ctrlKey || e.metaKey;
@@ -278,13 +279,16 @@ const Designer = (() => {
       if (tries < 40) setTimeout(() => resetMenu(id, full, x, y, tries + 1), 50);
       return;
     }
+    // One list at a time: its Cut, Copy and Delete work on the selection, which is now this
+    // object's, so a list left open for another would take them here.
+    closeResetMenu();
     const menu = el('div', 'designer-menu');
     menu.setAttribute('role', 'menu');
     Object.assign(menu.style, { left: `${x}px`, top: `${y}px` });
     const item = (label, action) => {
       const b = el('button', 'menu-item', label);
       b.addEventListener('click', () => {
-        menu.remove();
+        closeResetMenu();
         action();
       });
       menu.append(b);
@@ -294,7 +298,23 @@ const Designer = (() => {
     for (const p of shown) item(`Reset ${p}`, () => gesture('reset', win, { obj: full, prop: p }));
     for (const op of ['cut', 'copy', 'duplicate', 'delete']) item(op[0].toUpperCase() + op.slice(1), () => gesture(op, win));
     document.body.append(menu);
-    setTimeout(() => document.addEventListener('click', () => menu.remove(), { once: true }), 0);
+    // Kept inside the page when the pointer is near an edge, as a popup is.
+    const r = menu.getBoundingClientRect();
+    if (r.right > innerWidth) menu.style.left = `${Math.max(0, innerWidth - r.width - 4)}px`;
+    if (r.bottom > innerHeight) menu.style.top = `${Math.max(0, innerHeight - r.height - 4)}px`;
+    resetMenuShown = menu;
+  }
+
+  let resetMenuShown = null; // the right-click list on screen
+
+  function closeResetMenu() {
+    if (resetMenuShown) resetMenuShown.remove();
+    resetMenuShown = null;
+  }
+
+  /** A press anywhere but on the list (a right-click too) puts it away, and so does Escape. */
+  function onPressForResetMenu(e) {
+    if (resetMenuShown && !resetMenuShown.contains(e.target)) closeResetMenu();
   }
 
   // ---------------------------------------------------------------- find a property
@@ -389,6 +409,7 @@ const Designer = (() => {
     document.addEventListener('pointermove', onPointerMove);
     document.addEventListener('pointerup', onPointerUp);
     document.addEventListener('keydown', onKeyDown);
+    document.addEventListener('pointerdown', onPressForResetMenu, true);
   }
 
   return { wire, render };
