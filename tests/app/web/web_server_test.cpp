@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -232,6 +233,18 @@ TEST_F(WebServerTest, ACloseAfterASaveThatWasNotMadeKeepsTheFormOpen) {
   EXPECT_TRUE(window(s, "Orders"));
   EXPECT_EQ(post("/gesture", {{"op", "close"}, {"title", "Orders"}}), 202);
   waitFor([](const json& s) { return !window(s, "Orders"); });
+}
+
+// The Forms menu lists the form files of the allowed directories: a form saved under a new
+// name is there at once, as one saved over its own file is.
+TEST_F(WebServerTest, AFormSavedAsANewFileIsListedWithTheFormFiles) {
+  const std::string made = fs::weakly_canonical(tmp.path() / "forms" / "copy.json").string();
+  EXPECT_EQ(state()["ui"]["forms"], json::array({fs::weakly_canonical(tmp.path() / "forms" / "orders.json").string()}));
+  EXPECT_EQ(post("/gesture", {{"op", "saveAs"}, {"title", "Orders"}, {"path", "copy.json"}}), 202);
+  json s = waitFor([&](const json& s) { return window(s, "Orders")->value("file", "") == made; });
+  EXPECT_TRUE(fs::exists(made));
+  const json forms = s["ui"]["forms"];
+  EXPECT_TRUE(std::find(forms.begin(), forms.end(), made) != forms.end()) << forms.dump();
 }
 
 TEST_F(WebServerTest, ClipboardWritesAndBoxesReachThePage) {
