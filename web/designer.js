@@ -147,7 +147,8 @@ const Designer = (() => {
 
   function onKeyDown(e) {
     if (e.key === 'Escape' && resetMenuShown) return closeResetMenu();
-    if (typing(e) || !page.snap) return;
+    // While the page asks a question of its own, no key reaches the form.
+    if (typing(e) || !page.snap || document.querySelector('.designer-modal')) return;
     const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
     const ctrl = e.ctrlKey || e.metaKey;
     if (ctrl && key === 'f' && findOnInspector()) return e.preventDefault();
@@ -192,14 +193,22 @@ const Designer = (() => {
         box.append(input);
       }
       const row = el('div', 'buttons');
+      const done = (label) => {
+        modal.remove();
+        resolve({ answer: label, text: input ? input.value : '' });
+      };
       for (const label of buttons) {
         const b = el('button', '', label);
-        b.addEventListener('click', () => {
-          modal.remove();
-          resolve({ answer: label, text: input ? input.value : '' });
-        });
+        b.addEventListener('click', () => done(label));
         row.append(b);
       }
+      // The keys are the question's while it waits: Enter in the entry gives the first
+      // answer, Escape the last (Cancel), and none goes on to the form behind.
+      modal.addEventListener('keydown', (e) => {
+        e.stopPropagation();
+        if (e.key === 'Escape') done(buttons[buttons.length - 1]);
+        else if (e.key === 'Enter' && e.target === input) done(buttons[0]);
+      });
       box.append(row);
       modal.append(box);
       document.body.append(modal);

@@ -101,6 +101,33 @@ test('the right-click list is one at a time, inside the page, and Escape puts it
   await page.setViewportSize({ width: 1600, height: 1000 });
 });
 
+test("the page's own questions take the keys: nothing reaches the form behind them", async () => {
+  const { page, server } = d;
+  await page.click(`${orders} .obj[data-name="title"]`);
+  await page.keyboard.press('ArrowRight');
+  const s = await waitForState(server, (t) => windowOf(t, 'Orders').design.modified);
+  const steps = windowOf(s, 'Orders').design.history[0];
+  await page.click(`${orders} .titlebar button[title="Close"]`);
+  await page.waitForSelector('.designer-ask');
+  // Delete and Ctrl+Z are the question's, not the selected title's; the menu bar lies behind.
+  await page.keyboard.press('Delete');
+  await page.keyboard.press('Control+z');
+  const menu = await page.locator('#menu-design .menu-title').boundingBox();
+  const hit = await page.evaluate(([x, y]) => !!document.elementFromPoint(x, y).closest('#menubar'), [menu.x + 5, menu.y + 5]);
+  assert.equal(hit, false, 'the Design menu can be opened while the question waits');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('.designer-ask', { state: 'detached' });
+  const t = windowOf(await waitForState(server, () => true), 'Orders');
+  assert.ok(objectOf(t, 'title'), 'Delete behind the question took the title away');
+  assert.equal(t.design.history[0], steps, 'a key behind the question undid a step');
+  // Save as takes its name with Enter.
+  await page.click('#menu-design .menu-title');
+  await page.click('#menu-design [data-design="saveAs"]');
+  await page.fill('.designer-ask input', 'entered.form.json');
+  await page.keyboard.press('Enter');
+  await waitForState(server, (u) => (windowOf(u, 'Orders').file || '').endsWith('/entered.form.json'));
+});
+
 test('a modified form asks before it closes, and each answer does what it says', async () => {
   const { page, server } = d;
   await page.click(`${orders} .obj[data-name="title"]`);
