@@ -145,10 +145,16 @@ const Designer = (() => {
 
   const typing = (e) => e.target.closest && e.target.closest('input, textarea, select, [contenteditable]');
 
+  /**
+   * Whether something waits on the developer over the page: a box, a question, a picker or a
+   * popup of the desktop's (the desktop waits too, and would carry out a key's gesture once
+   * it is answered), or a question of the page's own. No key reaches the form meanwhile.
+   */
+  const asking = () => !$('#modal').hidden || !$('#popup').hidden || !!document.querySelector('.designer-modal');
+
   function onKeyDown(e) {
     if (e.key === 'Escape' && resetMenuShown) return closeResetMenu();
-    // While the page asks a question of its own, no key reaches the form.
-    if (typing(e) || !page.snap || document.querySelector('.designer-modal')) return;
+    if (typing(e) || !page.snap || asking()) return;
     const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
     const ctrl = e.ctrlKey || e.metaKey;
     if (ctrl && key === 'f' && findOnInspector()) return e.preventDefault();

@@ -1,6 +1,7 @@
 // The Property Inspector in the page: selecting a field changes its header and sheet, a value
 // typed into it is written to the field, and a colour picked from the right-click popup too;
-// a press on the form afterwards takes the keys from the field typed in.
+// a press on the form afterwards takes the keys from the field typed in, and a box waiting
+// keeps them from the form.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openDesktop, waitForState, windowOf, objectOf, state } from './harness.mjs';
@@ -81,4 +82,22 @@ test('after typing into the inspector, a click on the form takes the keys that f
   await page.keyboard.press('Control+z');
   await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'Customer'));
   assert.equal(objectOf(windowOf(await state(server), 'Orders'), 'OrderNo').fill, '#00ff00');
+});
+
+test('while a box waits, the keys do not reach the form behind it', async () => {
+  const { page, server } = d;
+  await page.click('.win[data-title="Orders"] .obj[data-name="title"]');
+  await waitForState(server, (s) => windowOf(s, 'Orders').selection.join() === '#Page2.title');
+  const steps = windowOf(await state(server), 'Orders').design.history[0];
+  await page.click(`${insp} .obj[data-cls="Button"] >> nth=0`);
+  await page.waitForSelector('#dialog[data-kind="info"]');
+  await page.keyboard.press('Delete');
+  await page.keyboard.press('ArrowRight');
+  await page.click('#dialog .buttons button');
+  await waitForState(server, (s) => !s.ui.boxes.length);
+  // The desktop runs what was queued behind the box once it is answered: wait for a gesture sent after.
+  await page.click('.win[data-title="Orders"] .titlebar .title');
+  const s = await waitForState(server, (t) => t.desk.windows[0].title === 'Orders');
+  assert.ok(objectOf(windowOf(s, 'Orders'), 'title'), 'Delete pressed on the box took the title away');
+  assert.equal(windowOf(s, 'Orders').design.history[0], steps);
 });
