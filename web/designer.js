@@ -164,7 +164,9 @@ const Designer = (() => {
       e.preventDefault();
       return gesture(key === 'y' || e.shiftKey ? 'redo' : 'undo', doc);
     }
-    if (!Draw.isDesign(doc)) return;
+    // A key pressed in a tool window (an arrow in the inspector's sheet, Delete in a list) is
+    // that window's, not the selected objects'.
+    if (!Draw.isDesign(doc) || (e.target.closest && e.target.closest('.win.tool'))) return;
     const some = doc.selection.length > 0;
     const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
     if (arrows[key] && some) {

@@ -1,7 +1,7 @@
 // The Property Inspector in the page: selecting a field changes its header and sheet, a value
 // typed into it is written to the field, and a colour picked from the right-click popup too;
 // a press on the form afterwards takes the keys from the field typed in, and a box waiting
-// keeps them from the form.
+// or the inspector's sheet keeps them from the form.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openDesktop, waitForState, windowOf, objectOf, state } from './harness.mjs';
@@ -100,4 +100,23 @@ test('while a box waits, the keys do not reach the form behind it', async () => 
   const s = await waitForState(server, (t) => t.desk.windows[0].title === 'Orders');
   assert.ok(objectOf(windowOf(s, 'Orders'), 'title'), 'Delete pressed on the box took the title away');
   assert.equal(windowOf(s, 'Orders').design.history[0], steps);
+});
+
+test("the keys in the inspector's sheet are the sheet's, not the selected object's", async () => {
+  const { page, server } = d;
+  await page.click('.win[data-title="Orders"] .obj[data-name="Customer"]');
+  await page.waitForSelector(`${insp} .obj[data-name="currentObject#TEXT"] >> text=/Customer +Field/`);
+  const was = objectOf(windowOf(await state(server), 'Orders'), 'Customer').box;
+  await page.click(sheetLine('Class'));
+  const line = (s) => objectOf(windowOf(s, 'INSP1024'), 'propertiesList#LIST').highlight;
+  const at = line(await waitForState(server, (s) => / Class /.test(objectOf(windowOf(s, 'INSP1024'), 'propertiesList#LIST').lines[line(s) - 1])));
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Delete');
+  await waitForState(server, (s) => line(s) === at + 1);
+  // A gesture sent after the keys: once it has run, so have they.
+  await page.click('.win[data-title="Orders"] .titlebar .title');
+  const s = await waitForState(server, (t) => t.desk.windows[0].title === 'Orders');
+  const customer = objectOf(windowOf(s, 'Orders'), 'Customer');
+  assert.ok(customer, 'Delete in the sheet deleted the field');
+  assert.deepEqual(customer.box, was, 'an arrow in the sheet moved the field');
 });
