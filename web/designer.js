@@ -421,6 +421,7 @@ const Designer = (() => {
   function wire(shared) {
     page = shared;
     page.closeWindow = closeWindow;
+    page.saveWindow = save;
     page.desk.addEventListener('pointerdown', onPointerDown, true);
     page.desk.addEventListener('contextmenu', onContextMenu, true);
     document.addEventListener('pointermove', onPointerMove);

@@ -59,7 +59,7 @@ const Menus = (() => {
       for (const m of modes)
         view.push(menuItem(`${doc.title}: ${m[0].toUpperCase()}${m.slice(1)}`, () => gesture({ op: 'mode', title: doc.title, mode: m }),
           { checked: doc.mode === m, data: { mode: m } }));
-      view.push(menuItem(`Save ${doc.title}`, () => gesture({ op: 'save', title: doc.title }), { data: { save: doc.title } }));
+      view.push(menuItem(`Save ${doc.title}`, () => saveWindow(doc), { data: { save: doc.title } }));
       view.push(menuItem(`Close ${doc.title}`, () => closeWindow(doc)));
     } else {
       view.push(menuItem('(no form in front)', () => {}, { disabled: true }));
@@ -75,6 +75,12 @@ const Menus = (() => {
         ? menuItem('Restore', () => page.gesture({ op: 'minimize', on: false }))
         : menuItem('Minimize', () => page.gesture({ op: 'minimize', on: true })),
     ]);
+  }
+
+  /** Saves a form to its file; one without a file asks for its name first (designer.js). */
+  function saveWindow(win) {
+    if (page.saveWindow) return page.saveWindow(win);
+    page.gesture({ op: 'save', title: Draw.nameOf(win) });
   }
 
   /** Closes a window the way the developer asked to; a modified form asks first (designer.js). */
