@@ -297,6 +297,19 @@ const Draw = (() => {
     }
   }
 
+  /**
+   * Scrolls a list so that its highlighted line is in view. The list alone scrolls: the page
+   * stays where the developer has it (scrollIntoView would move every scrolled box around the
+   * list too, the desk among them, whenever a tool's list follows the desktop).
+   */
+  function showHighlight(list) {
+    const hl = list.querySelector('.line.hl');
+    if (!hl) return;
+    const top = hl.offsetTop, bottom = top + hl.offsetHeight;
+    if (top < list.scrollTop) list.scrollTop = top;
+    else if (bottom > list.scrollTop + list.clientHeight) list.scrollTop = bottom - list.clientHeight;
+  }
+
   function updateObject(win, o, design, e, ctx) {
     const sig = signature(win, o, design);
     const input = e.querySelector(':scope > input.value');
@@ -308,10 +321,7 @@ const Draw = (() => {
       refocus(e, kept);
       e.append(...handles);
       e.dataset.sig = sig;
-      if (o.cls === 'List' && o.highlight > 0) {
-        const hl = e.querySelector('.line.hl');
-        if (hl) hl.scrollIntoView({ block: 'nearest' });
-      }
+      if (o.cls === 'List' && o.highlight > 0) showHighlight(e);
     }
     placeObject(win, o, e, design);
   }

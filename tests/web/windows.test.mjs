@@ -1,6 +1,6 @@
 // Windows placed like a desktop's: a tool opens beside the front form, not over it; the
 // Window menu tiles and cascades the windows and brings one moved off the page back into
-// view; every place goes to the desktop in twips.
+// view; every place goes to the desktop in twips; a tool's list does not scroll the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openDesktop, waitForState, windowOf, state, gesture } from './harness.mjs';
@@ -109,4 +109,26 @@ test('a window dragged by its title bar stays where it was dropped, and the desk
   const s = await waitForState(server, (t) => windowOf(t, 'Orders').place[0] !== was[0]);
   assert.deepEqual(windowOf(s, 'Orders').place, [was[0] + 60 * 15, was[1] + 40 * 15, was[2], was[3]]);
   await settled();
+});
+
+test("a tool's list following the desktop leaves the page where the developer scrolled it", async () => {
+  const { page, server } = d;
+  // A page too narrow for every window: it scrolls, and the developer has it at its left.
+  await page.setViewportSize({ width: 480, height: 700 });
+  try {
+    const p = windowOf(await state(server), 'LOOKOUT640').place;
+    await gesture(server, { op: 'move', title: 'LOOKOUT640', x: 15000, y: 300, w: p[2], h: p[3] });
+    await waitForState(server, (s) => windowOf(s, 'LOOKOUT640').place[0] === 15000);
+    await settled();
+    await page.$eval('#desk', (e) => { e.scrollLeft = 0; e.scrollTop = 0; });
+    const lists = (s) => JSON.stringify(windowOf(s, 'LOOKOUT640').objects.filter((o) => o.cls === 'List').map((o) => [o.lines, o.highlight]));
+    const before = lists(await state(server));
+    // Another window in front: Dorurer Eridede's lists of the windows change, each highlighted.
+    await gesture(server, { op: 'front', title: 'Invoice' });
+    await waitForState(server, (s) => lists(s) !== before);
+    await page.waitForTimeout(300);
+    assert.deepEqual(await page.$eval('#desk', (e) => [e.scrollLeft, e.scrollTop]), [0, 0]);
+  } finally {
+    await page.setViewportSize({ width: 1600, height: 1000 });
+  }
 });
