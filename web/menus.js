@@ -98,6 +98,15 @@ const Menus = (() => {
     hostMenu();
   }
 
+  /** Opens a menu under its title, moved left as far as it takes to lie inside the page. */
+  function openMenu(m) {
+    const items = m.querySelector('.menu-items');
+    items.style.left = '';
+    m.classList.add('open');
+    const over = items.getBoundingClientRect().right - document.documentElement.clientWidth;
+    if (over > 0) items.style.left = `${-Math.min(over, m.getBoundingClientRect().left)}px`;
+  }
+
   function closeMenus() {
     for (const m of document.querySelectorAll('.menu.open')) m.classList.remove('open');
   }
@@ -132,19 +141,22 @@ const Menus = (() => {
     box.appendChild(b);
   }
 
-  /** Opens and closes the menus on their titles, and the Restore button of the minimized host. */
+  /** Opens and closes the menus on their titles (Escape closes them), and the Restore button of the minimized host. */
   function wire(shared) {
     page = shared;
     for (const m of document.querySelectorAll('.menu')) {
       m.querySelector('.menu-title').addEventListener('click', (e) => {
         const open = m.classList.contains('open');
         closeMenus();
-        if (!open) m.classList.add('open');
+        if (!open) openMenu(m);
         e.stopPropagation();
       });
     }
     document.addEventListener('click', (e) => {
       if (!e.target.closest('.menu')) closeMenus();
+    });
+    document.addEventListener('keydown', (e) => {
+      if (e.key === 'Escape') closeMenus();
     });
     document.querySelector('#restore').addEventListener('click', () => page.gesture({ op: 'minimize', on: false }));
   }

@@ -1,6 +1,7 @@
 // Windows placed like a desktop's: a tool opens beside the front form, not over it; the
 // Window menu tiles and cascades the windows and brings one moved off the page back into
-// view; every place goes to the desktop in twips; a tool's list does not scroll the page.
+// view; every place goes to the desktop in twips; a tool's list does not scroll the page; the
+// menus open inside a narrow page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openDesktop, waitForState, windowOf, state, gesture } from './harness.mjs';
@@ -128,6 +129,22 @@ test("a tool's list following the desktop leaves the page where the developer sc
     await waitForState(server, (s) => lists(s) !== before);
     await page.waitForTimeout(300);
     assert.deepEqual(await page.$eval('#desk', (e) => [e.scrollLeft, e.scrollTop]), [0, 0]);
+  } finally {
+    await page.setViewportSize({ width: 1600, height: 1000 });
+  }
+});
+
+test('a menu opens inside a narrow page, and Escape closes it', async () => {
+  const { page } = d;
+  await page.setViewportSize({ width: 480, height: 700 });
+  try {
+    for (const m of ['window', 'tools', 'host']) {
+      await page.click(`#menu-${m} .menu-title`);
+      const r = await page.$eval(`#menu-${m} .menu-items`, (e) => [e.getBoundingClientRect().left, e.getBoundingClientRect().right, innerWidth]);
+      assert.ok(r[0] >= 0 && r[1] <= r[2], `the ${m} menu lies across ${r[0]} to ${r[1]} of a page ${r[2]} wide`);
+      await page.keyboard.press('Escape');
+      await page.waitForSelector(`#menu-${m}.open`, { state: 'detached' });
+    }
   } finally {
     await page.setViewportSize({ width: 1600, height: 1000 });
   }
