@@ -401,6 +401,25 @@ TEST_F(WebServerTest, OnlyTheTwoPostsReadABody) {
   }
 }
 
+// A post nested far deeper than any gesture or answer is refused as it is read: copying or
+// printing such a value takes a step of the stack for each level, and 100,000 levels (200 KB
+// of brackets, well inside the body's cap) ran the server's thread out of stack.
+TEST_F(WebServerTest, APostNestedDeeperThanAnyGestureIsRefusedAndTheServerGoesOn) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string posts[][2] = {{"/gesture", R"({"op":"select","title":"Orders","objs":)" + deep + "}"},
+                                  {"/gesture", R"({"op":"newForm","kind":"form","more":)" + deep + "}"},
+                                  {"/gesture", "[" + deep + "]"},
+                                  {"/answer", R"({"id":1,"words":)" + deep + "}"}};
+  for (const auto& p : posts) {
+    auto r = client->Post(p[0], withToken(), p[1], "application/json");
+    ASSERT_TRUE(r) << p[0] << " " << p[1].substr(0, 60);
+    EXPECT_EQ(r->status, 400) << p[1].substr(0, 60);
+    EXPECT_NE(r->body.find("nests deeper than"), std::string::npos) << r->body;
+  }
+  EXPECT_EQ(desk->queued(), 0u);
+  EXPECT_EQ(post("/gesture", {{"op", "front"}, {"title", "Orders"}}), 202);
+}
+
 TEST_F(WebServerTest, AGestureOutsideTheHostsRangeIsRefusedAndNothingOfItsPostRuns) {
   const json start = state();
   const json place = (*window(start, "Orders"))["place"];
