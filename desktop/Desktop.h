@@ -417,8 +417,14 @@ class Desktop : public Host {
   bool delayUpdates_ = false;
   bool faultDmAdd_ = false;
   std::map<LibraryId, std::string> libraries_;
-  /// The objects copied or cut last, as they were, for paste.
-  std::vector<std::shared_ptr<const history::Subtree>> objectClipboard_;
+  /// An object copied or cut, as it was, with where it stood on its page: pasted onto a page,
+  /// it lands beside that place, whatever container it was copied out of.
+  struct CopiedObject {
+    std::shared_ptr<const history::Subtree> tree;
+    Point onPage;
+  };
+  /// The objects copied or cut last, for paste.
+  std::vector<CopiedObject> objectClipboard_;
   /// Deletes an object with its contents, as a change told to the history.
   void deleteNow(Window& w, Object& o);
   /// Makes a copy of the objects inside parent, offset by (dx, dy); returns the new top object.

@@ -145,8 +145,16 @@ const Designer = (() => {
 
   const typing = (e) => e.target.closest && e.target.closest('input, textarea, select, [contenteditable]');
 
+  /**
+   * Whether something waits on the developer over the page: a box, a question, a picker or a
+   * popup of the desktop's (the desktop waits too, and would carry out a key's gesture once
+   * it is answered), or a question of the page's own. No key reaches the form meanwhile.
+   */
+  const asking = () => !$('#modal').hidden || !$('#popup').hidden || !!document.querySelector('.designer-modal');
+
   function onKeyDown(e) {
-    if (typing(e) || !page.snap) return;
+    if (e.key === 'Escape' && resetMenuShown) return closeResetMenu();
+    if (typing(e) || !page.snap || asking()) return;
     const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
     const ctrl = e.ctrlKey || e.metaKey;
     if (ctrl && key === 'f' && findOnInspector()) return e.preventDefault();
@@ -156,7 +164,9 @@ const Designer = (() => {
       e.preventDefault();
       return gesture(key === 'y' || e.shiftKey ? 'redo' : 'undo', doc);
     }
-    if (!Draw.isDesign(doc)) return;
+    // A key pressed in a tool window (an arrow in the inspector's sheet, Delete in a list) is
+    // that window's, not the selected objects'.
+    if (!Draw.isDesign(doc) || (e.target.closest && e.target.closest('.win.tool'))) return;
     const some = doc.selection.length > 0;
     const arrows = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
     if (arrows[key] && some) {
@@ -191,14 +201,22 @@ const Designer = (() => {
         box.append(input);
       }
       const row = el('div', 'buttons');
+      const done = (label) => {
+        modal.remove();
+        resolve({ answer: label, text: input ? input.value : '' });
+      };
       for (const label of buttons) {
         const b = el('button', '', label);
-        b.addEventListener('click', () => {
-          modal.remove();
-          resolve({ answer: label, text: input ? input.value : '' });
-        });
+        b.addEventListener('click', () => done(label));
         row.append(b);
       }
+      // The keys are the question's while it waits: Enter in the entry gives the first
+      // answer, Escape the last (Cancel), and none goes on to the form behind.
+      modal.addEventListener('keydown', (e) => {
+        e.stopPropagation();
+        if (e.key === 'Escape') done(buttons[buttons.length - 1]);
+        else if (e.key === 'Enter' && e.target === input) done(buttons[0]);
+      });
       box.append(row);
       modal.append(box);
       document.body.append(modal);
@@ -278,13 +296,16 @@ const Designer = (() => {
       if (tries < 40) setTimeout(() => resetMenu(id, full, x, y, tries + 1), 50);
       return;
     }
+    // One list at a time: its Cut, Copy and Delete work on the selection, which is now this
+    // object's, so a list left open for another would take them here.
+    closeResetMenu();
     const menu = el('div', 'designer-menu');
     menu.setAttribute('role', 'menu');
     Object.assign(menu.style, { left: `${x}px`, top: `${y}px` });
     const item = (label, action) => {
       const b = el('button', 'menu-item', label);
       b.addEventListener('click', () => {
-        menu.remove();
+        closeResetMenu();
         action();
       });
       menu.append(b);
@@ -294,7 +315,23 @@ const Designer = (() => {
     for (const p of shown) item(`Reset ${p}`, () => gesture('reset', win, { obj: full, prop: p }));
     for (const op of ['cut', 'copy', 'duplicate', 'delete']) item(op[0].toUpperCase() + op.slice(1), () => gesture(op, win));
     document.body.append(menu);
-    setTimeout(() => document.addEventListener('click', () => menu.remove(), { once: true }), 0);
+    // Kept inside the page when the pointer is near an edge, as a popup is.
+    const r = menu.getBoundingClientRect();
+    if (r.right > innerWidth) menu.style.left = `${Math.max(0, innerWidth - r.width - 4)}px`;
+    if (r.bottom > innerHeight) menu.style.top = `${Math.max(0, innerHeight - r.height - 4)}px`;
+    resetMenuShown = menu;
+  }
+
+  let resetMenuShown = null; // the right-click list on screen
+
+  function closeResetMenu() {
+    if (resetMenuShown) resetMenuShown.remove();
+    resetMenuShown = null;
+  }
+
+  /** A press anywhere but on the list (a right-click too) puts it away, and so does Escape. */
+  function onPressForResetMenu(e) {
+    if (resetMenuShown && !resetMenuShown.contains(e.target)) closeResetMenu();
   }
 
   // ---------------------------------------------------------------- find a property
@@ -384,11 +421,13 @@ const Designer = (() => {
   function wire(shared) {
     page = shared;
     page.closeWindow = closeWindow;
+    page.saveWindow = save;
     page.desk.addEventListener('pointerdown', onPointerDown, true);
     page.desk.addEventListener('contextmenu', onContextMenu, true);
     document.addEventListener('pointermove', onPointerMove);
     document.addEventListener('pointerup', onPointerUp);
     document.addEventListener('keydown', onKeyDown);
+    document.addEventListener('pointerdown', onPressForResetMenu, true);
   }
 
   return { wire, render };

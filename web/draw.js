@@ -297,6 +297,19 @@ const Draw = (() => {
     }
   }
 
+  /**
+   * Scrolls a list so that its highlighted line is in view. The list alone scrolls: the page
+   * stays where the developer has it (scrollIntoView would move every scrolled box around the
+   * list too, the desk among them, whenever a tool's list follows the desktop).
+   */
+  function showHighlight(list) {
+    const hl = list.querySelector('.line.hl');
+    if (!hl) return;
+    const top = hl.offsetTop, bottom = top + hl.offsetHeight;
+    if (top < list.scrollTop) list.scrollTop = top;
+    else if (bottom > list.scrollTop + list.clientHeight) list.scrollTop = bottom - list.clientHeight;
+  }
+
   function updateObject(win, o, design, e, ctx) {
     const sig = signature(win, o, design);
     const input = e.querySelector(':scope > input.value');
@@ -308,10 +321,7 @@ const Draw = (() => {
       refocus(e, kept);
       e.append(...handles);
       e.dataset.sig = sig;
-      if (o.cls === 'List' && o.highlight > 0) {
-        const hl = e.querySelector('.line.hl');
-        if (hl) hl.scrollIntoView({ block: 'nearest' });
-      }
+      if (o.cls === 'List' && o.highlight > 0) showHighlight(e);
     }
     placeObject(win, o, e, design);
   }
@@ -369,10 +379,13 @@ const Draw = (() => {
 
   /**
    * An object's layer: those inside a container above it. A tool window's label that sits on
-   * the top edge of a box is its caption, drawn over the box's frame as a group box's is.
+   * the top edge of a box is its caption, drawn over the box's frame as a group box's is; the
+   * fields, lists and buttons beside it stand on its layer, in the order they were made, so a
+   * caption as wide as its box does not cover the drop-down drawn after it on its line.
    */
+  const FRAMES = new Set(['Box', 'Group']);
   function layer(win, o) {
-    return 2 * (o.depth + 1) + (win.deliverable && o.cls === 'Text' ? 1 : 0);
+    return 2 * (o.depth + 1) + (win.deliverable && !FRAMES.has(o.cls) ? 1 : 0);
   }
 
   // A window of more objects than this keeps elements only for those in and around its

@@ -59,7 +59,7 @@ const Menus = (() => {
       for (const m of modes)
         view.push(menuItem(`${doc.title}: ${m[0].toUpperCase()}${m.slice(1)}`, () => gesture({ op: 'mode', title: doc.title, mode: m }),
           { checked: doc.mode === m, data: { mode: m } }));
-      view.push(menuItem(`Save ${doc.title}`, () => gesture({ op: 'save', title: doc.title }), { data: { save: doc.title } }));
+      view.push(menuItem(`Save ${doc.title}`, () => saveWindow(doc), { data: { save: doc.title } }));
       view.push(menuItem(`Close ${doc.title}`, () => closeWindow(doc)));
     } else {
       view.push(menuItem('(no form in front)', () => {}, { disabled: true }));
@@ -77,6 +77,12 @@ const Menus = (() => {
     ]);
   }
 
+  /** Saves a form to its file; one without a file asks for its name first (designer.js). */
+  function saveWindow(win) {
+    if (page.saveWindow) return page.saveWindow(win);
+    page.gesture({ op: 'save', title: Draw.nameOf(win) });
+  }
+
   /** Closes a window the way the developer asked to; a modified form asks first (designer.js). */
   function closeWindow(win) {
     if (page.closeWindow) return page.closeWindow(win);
@@ -90,6 +96,15 @@ const Menus = (() => {
     toolsMenu(ui);
     viewMenu();
     hostMenu();
+  }
+
+  /** Opens a menu under its title, moved left as far as it takes to lie inside the page. */
+  function openMenu(m) {
+    const items = m.querySelector('.menu-items');
+    items.style.left = '';
+    m.classList.add('open');
+    const over = items.getBoundingClientRect().right - document.documentElement.clientWidth;
+    if (over > 0) items.style.left = `${-Math.min(over, m.getBoundingClientRect().left)}px`;
   }
 
   function closeMenus() {
@@ -126,19 +141,22 @@ const Menus = (() => {
     box.appendChild(b);
   }
 
-  /** Opens and closes the menus on their titles, and the Restore button of the minimized host. */
+  /** Opens and closes the menus on their titles (Escape closes them), and the Restore button of the minimized host. */
   function wire(shared) {
     page = shared;
     for (const m of document.querySelectorAll('.menu')) {
       m.querySelector('.menu-title').addEventListener('click', (e) => {
         const open = m.classList.contains('open');
         closeMenus();
-        if (!open) m.classList.add('open');
+        if (!open) openMenu(m);
         e.stopPropagation();
       });
     }
     document.addEventListener('click', (e) => {
       if (!e.target.closest('.menu')) closeMenus();
+    });
+    document.addEventListener('keydown', (e) => {
+      if (e.key === 'Escape') closeMenus();
     });
     document.querySelector('#restore').addEventListener('click', () => page.gesture({ op: 'minimize', on: false }));
   }

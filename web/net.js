@@ -6,6 +6,10 @@ const Net = (() => {
   const token = new URLSearchParams(location.search).get('token') || '';
   let trouble = () => {}; // how a refusal or a lost server is told to the developer
 
+  // A server stopped and started again makes a token of its own, so this page's is refused
+  // from then on (403): only the address the new server printed lets a page in again.
+  const NOT_LET_IN = "deskside serve was started again and no longer lets this page's token in: open the address it printed";
+
   function post(path, body) {
     return fetch(path, {
       method: 'POST',
@@ -23,7 +27,8 @@ const Net = (() => {
     const batch = outbox.splice(0, outbox.length);
     try {
       const res = await post('/gesture', batch);
-      if (!res.ok) trouble(`The desktop refused the gesture (${res.status})`);
+      if (res.status === 403) trouble(NOT_LET_IN);
+      else if (!res.ok) trouble(`The desktop refused the gesture (${res.status})`);
     } catch (err) {
       trouble('The desktop cannot be reached');
     }
@@ -40,6 +45,10 @@ const Net = (() => {
   /** Answers the dialog `id` with its words, or dismisses it; false when the server refused. */
   async function answer(id, words, dismiss) {
     const res = await post('/answer', dismiss ? { id, dismiss: true } : { id, words });
+    if (res.status === 403) {
+      trouble(NOT_LET_IN);
+      return false;
+    }
     if (!res.ok) {
       const body = await res.json().catch(() => ({}));
       trouble(body.error || `The answer was refused (${res.status})`);
@@ -59,6 +68,15 @@ const Net = (() => {
    * messages came (the page draws then, so it draws only the newest), `status` the
    * connection's state as a text ("live", ...), `trouble` what went wrong with a post.
    */
+  /** Whether the server turns this page's token away (it was started again), asked cheaply. */
+  async function turnedAway() {
+    try {
+      return (await fetch('/favicon.ico', { headers: { 'X-Deskside-Token': token } })).status === 403;
+    } catch (err) {
+      return false; // not there at all: it may yet come back
+    }
+  }
+
   function connect(handlers) {
     trouble = handlers.trouble;
     const url = '/events' + (token ? `?token=${encodeURIComponent(token)}` : '');
@@ -74,9 +92,15 @@ const Net = (() => {
         retry = FIRST_RETRY_MS;
         handlers.status('live');
       };
-      es.onerror = () => {
+      es.onerror = async () => {
         handlers.status('reconnecting…');
         if (es.readyState !== EventSource.CLOSED) return; // the browser tries again itself
+        // A stream refused for the token will be refused every time: the page stops asking.
+        if (await turnedAway()) {
+          handlers.status('not let in: open the new address');
+          trouble(NOT_LET_IN);
+          return;
+        }
         setTimeout(open, retry);
         retry = Math.min(retry * 2, LAST_RETRY_MS);
       };

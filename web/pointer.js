@@ -91,6 +91,18 @@ const Pointer = (() => {
     if (sel.includes(obj.full)) drag = startDrag('move', e, w, win, outermost(win, sel));
   }
 
+  /**
+   * A press the page takes for itself (a title bar, a grip, an object in design, the rubber
+   * band) keeps the browser from moving the focus. The field typed in last is left all the
+   * same, as any press elsewhere leaves it: its value goes to the desktop, and the keys that
+   * follow reach the designer instead of going on into the field.
+   */
+  function leaveFocus(e) {
+    const a = document.activeElement;
+    if (!a || a === document.body || a.contains(e.target) || !e.target.closest('.win')) return;
+    a.blur();
+  }
+
   function onPointerDown(e) {
     if (e.button !== 0) return;
     const w = winOf(e.target);
@@ -167,8 +179,8 @@ const Pointer = (() => {
     if (!d.moved) return;
     const tw = (p) => Math.round(p * Draw.TWIPS);
     const dx = tw(e.clientX - d.x0), dy = tw(e.clientY - d.y0);
+    const p = d.win.place;
     if (d.kind === 'size') {
-      const p = d.win.place;
       const [w, h] = sized(d.win, e.clientX - d.x0, e.clientY - d.y0);
       page.gesture({ op: 'move', title: Draw.nameOf(d.win), x: p[0], y: p[1], w, h });
       // Drawn at its new size until the desktop's answer comes.
@@ -265,6 +277,8 @@ const Pointer = (() => {
   function wire(shared) {
     page = shared;
     page.desk.addEventListener('mouseover', lineTip);
+    // Before the designer's own presses (designer.js), which it wires after this.
+    page.desk.addEventListener('pointerdown', leaveFocus, true);
     page.desk.addEventListener('pointerdown', onPointerDown);
     document.addEventListener('pointermove', onPointerMove);
     document.addEventListener('pointerup', onPointerUp);

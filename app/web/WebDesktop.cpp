@@ -278,7 +278,7 @@ bool WebDesktop::runQueued(Desktop& desk) {
     }
     // Each gesture, whatever it touched, is one step of each form's history.
     desk.endGesture();
-    if (g.is_object() && g.value("op", "") == "save") filesChanged = true;
+    if (g.is_object() && (g.value("op", "") == "save" || g.value("op", "") == "saveAs")) filesChanged = true;
     std::lock_guard lock(m_);
     ++executed_;
   }

@@ -25,6 +25,25 @@ constexpr std::size_t kMaxBody = 1 << 20;
 /// at its slowest level when the browser takes Brotli, and leaves this type alone).
 constexpr const char* kJson = "application/json; charset=utf-8";
 
+/// No gesture or answer nests deeper than this (a post, a gesture, its list of places, a place).
+constexpr int kMaxDepth = 32;
+
+/// What a post holds: its JSON, discarded when it is no JSON. A post nested deeper than any
+/// gesture sets tooDeep and is not kept: copying or printing such a value takes a step of the
+/// stack for each level, and a body within the cap holds hundreds of thousands of them.
+json parsePost(const std::string& text, bool& tooDeep) {
+  tooDeep = false;
+  const json::parser_callback_t keep = [&tooDeep](int depth, json::parse_event_t, json&) {
+    if (depth > kMaxDepth) tooDeep = true;
+    return !tooDeep;
+  };
+  json v = json::parse(text, keep, false);
+  if (tooDeep) v = json(json::value_t::discarded);
+  return v;
+}
+
+const std::string kTooDeep = "the post nests deeper than " + std::to_string(kMaxDepth) + " lists or objects";
+
 void sendJson(httplib::Response& res, int status, const json& body) {
   res.status = status;
   res.set_content(body.dump(), kJson);
@@ -210,7 +229,9 @@ void WebServer::events(httplib::Response& res) {
 }
 
 void WebServer::gesture(const std::string& text, httplib::Response& res) {
-  json body = json::parse(text, nullptr, false);
+  bool tooDeep = false;
+  json body = parsePost(text, tooDeep);
+  if (tooDeep) return sendError(res, 400, kTooDeep);
   if (body.is_discarded()) return sendError(res, 400, "the gesture is not JSON");
   if (!body.is_array()) body = json::array({body});
   // A post is taken whole or not at all: each gesture is checked before any is queued.
@@ -226,7 +247,9 @@ void WebServer::gesture(const std::string& text, httplib::Response& res) {
 }
 
 void WebServer::answer(const std::string& text, httplib::Response& res) {
-  json body = json::parse(text, nullptr, false);
+  bool tooDeep = false;
+  json body = parsePost(text, tooDeep);
+  if (tooDeep) return sendError(res, 400, kTooDeep);
   if (!body.is_object() || !body.contains("id") || !body["id"].is_number_integer())
     return sendError(res, 400, "an answer is an object with the dialog's \"id\"");
   const long id = body["id"].get<long>();

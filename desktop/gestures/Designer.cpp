@@ -134,8 +134,11 @@ ObjId Desktop::draw(const std::string& title, const std::string& cls, long x, lo
 
 void Desktop::copy(const std::string& title) {
   Window& w = window(title);
-  std::vector<std::shared_ptr<const history::Subtree>> copied;
-  for (ObjId id : designSelection(w)) copied.push_back(history::subtreeOf(w, w.objects.at(id)));
+  std::vector<CopiedObject> copied;
+  for (ObjId id : designSelection(w)) {
+    Object& o = w.objects.at(id);
+    copied.push_back(CopiedObject{history::subtreeOf(w, o), onPage(w, o)});
+  }
   if (copied.empty()) throw DesktopError("nothing is selected on \"" + title + "\"");
   objectClipboard_ = std::move(copied);
 }
@@ -182,8 +185,16 @@ void Desktop::paste(const std::string& title, const std::string& inObj) {
   if (objectClipboard_.empty()) throw DesktopError("the clipboard holds no objects");
   const ObjId parent = inObj.empty() ? firstPage(w) : object(w, inObj).id;
   if (!holdsObjects(w.objects.at(parent).cls)) throw DesktopError("a " + w.objects.at(parent).cls + " holds no objects");
+  // Onto the page, a copy lands beside where its original stood on its page; into a
+  // container, beside its place in its own container.
+  const bool ontoPage = w.objects.at(parent).cls == "Page";
   std::vector<ObjId> pasted;
-  for (const auto& t : objectClipboard_) pasted.push_back(pasteTree(w, *t, parent, kPasteOffset, kPasteOffset));
+  for (const CopiedObject& c : objectClipboard_) {
+    const Point at = pointOf(c.tree->objects.front(), "Position");
+    const long dx = kPasteOffset + (ontoPage ? c.onPage.x - at.x : 0);
+    const long dy = kPasteOffset + (ontoPage ? c.onPage.y - at.y : 0);
+    pasted.push_back(pasteTree(w, *c.tree, parent, dx, dy));
+  }
   w.selection = pasted;
 }
 

@@ -1,6 +1,6 @@
 // The page as a form designer: a field drawn from the palette, bound with Bindlet, the binding
 // undone with Ctrl+Z, the field deleted and brought back with the Design menu's Undo, saved,
-// and there again after a reload; a modified form asks before it closes.
+// and there again after a reload; the right-click list; a modified form asks before it closes.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -73,6 +73,59 @@ test('a field drawn, bound, unbound by undo, deleted and undeleted, saved and fo
   await page.reload();
   await page.waitForSelector('#connection.live');
   await page.waitForSelector(`${orders} .obj[data-name="${field.name}"]`);
+});
+
+test('the right-click list is one at a time, inside the page, and Escape puts it away', async () => {
+  const { page } = d;
+  const lists = () => page.$$eval('.designer-menu', (ms) => ms.map((m) => [...m.querySelectorAll('.menu-item')].map((b) => b.textContent)));
+  await page.click(`${orders} .titlebar .title`);
+  await page.click(`${orders} .obj[data-name="title"]`, { button: 'right' });
+  await page.waitForSelector('.designer-menu .menu-item:has-text("Reset Text")');
+  // Its Cut, Copy and Delete work on the selection: a list left open for another object
+  // would take them to the one right-clicked since.
+  await page.click(`${orders} .obj[data-name="print"]`, { button: 'right' });
+  await page.waitForSelector('.designer-menu .menu-item:has-text("Reset LabelText")');
+  const shown = await lists();
+  assert.equal(shown.length, 1, JSON.stringify(shown));
+  assert.ok(!shown[0].includes('Reset Text'), JSON.stringify(shown));
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('.designer-menu', { state: 'detached' });
+  // Opened near the page's bottom edge, it is kept inside the page.
+  await page.setViewportSize({ width: 1600, height: 600 });
+  const print = await page.locator(`${orders} .obj[data-name="print"]`).boundingBox();
+  await page.mouse.click(print.x + 10, print.y + 3, { button: 'right' });
+  await page.waitForSelector('.designer-menu .menu-item:has-text("Reset LabelText")');
+  const r = await page.$eval('.designer-menu', (m) => { const b = m.getBoundingClientRect(); return [b.bottom, b.right, innerHeight, innerWidth]; });
+  assert.ok(r[0] <= r[2] && r[1] <= r[3], `the list reaches ${r[0]}, ${r[1]} in a page ${r[2]} high, ${r[3]} wide`);
+  await page.keyboard.press('Escape');
+  await page.setViewportSize({ width: 1600, height: 1000 });
+});
+
+test("the page's own questions take the keys: nothing reaches the form behind them", async () => {
+  const { page, server } = d;
+  await page.click(`${orders} .obj[data-name="title"]`);
+  await page.keyboard.press('ArrowRight');
+  const s = await waitForState(server, (t) => windowOf(t, 'Orders').design.modified);
+  const steps = windowOf(s, 'Orders').design.history[0];
+  await page.click(`${orders} .titlebar button[title="Close"]`);
+  await page.waitForSelector('.designer-ask');
+  // Delete and Ctrl+Z are the question's, not the selected title's; the menu bar lies behind.
+  await page.keyboard.press('Delete');
+  await page.keyboard.press('Control+z');
+  const menu = await page.locator('#menu-design .menu-title').boundingBox();
+  const hit = await page.evaluate(([x, y]) => !!document.elementFromPoint(x, y).closest('#menubar'), [menu.x + 5, menu.y + 5]);
+  assert.equal(hit, false, 'the Design menu can be opened while the question waits');
+  await page.keyboard.press('Escape');
+  await page.waitForSelector('.designer-ask', { state: 'detached' });
+  const t = windowOf(await waitForState(server, () => true), 'Orders');
+  assert.ok(objectOf(t, 'title'), 'Delete behind the question took the title away');
+  assert.equal(t.design.history[0], steps, 'a key behind the question undid a step');
+  // Save as takes its name with Enter.
+  await page.click('#menu-design .menu-title');
+  await page.click('#menu-design [data-design="saveAs"]');
+  await page.fill('.designer-ask input', 'entered.form.json');
+  await page.keyboard.press('Enter');
+  await waitForState(server, (u) => (windowOf(u, 'Orders').file || '').endsWith('/entered.form.json'));
 });
 
 test('a modified form asks before it closes, and each answer does what it says', async () => {

@@ -107,3 +107,25 @@ function measure(only) {
 export async function unfitTexts(page, only = null) {
   return page.evaluate(measure, only);
 }
+
+/** Runs in the page: a line for each control of the window that a press at its middle misses. */
+function coveredAt(only) {
+  const bad = [];
+  for (const w of document.querySelectorAll('.win')) {
+    if (w.getClientRects().length === 0 || (w.dataset.deliverable !== only && w.dataset.title !== only)) continue;
+    for (const o of w.querySelectorAll('.obj[data-cls="Field"], .obj[data-cls="List"], .obj[data-cls="Button"]')) {
+      // A list field is used through the list it holds, which is checked itself.
+      if (o.getClientRects().length === 0 || o.dataset.kind === 'list') continue;
+      const r = o.getBoundingClientRect();
+      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+      if (hit && !o.contains(hit)) bad.push(`${only} ${o.dataset.name}: a press at its middle lands on ${hit.closest('.obj')?.dataset.name || hit.tagName}`);
+    }
+  }
+  return bad;
+}
+
+/** The fields, lists and buttons of the window `only` names that another object lies over. */
+export async function coveredControls(page, only) {
+  return page.evaluate(coveredAt, only);
+}
+

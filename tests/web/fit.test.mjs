@@ -1,10 +1,11 @@
 // Every text of every tool window (the inspector in all three layouts) and of every dialog
 // fits the box it is drawn in: the page draws the host's typefaces in faces of the same widths
-// at the host's point sizes, so a label the host shows whole is shown whole here.
+// at the host's point sizes, so a label the host shows whole is shown whole here. Every
+// control of a tool window takes a press at its middle.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openDesktop, acknowledgeBoxes, waitForState, windowOf, objectOf, state, gesture, docPicture } from './harness.mjs';
-import { unfitTexts } from './fit.mjs';
+import { unfitTexts, coveredControls } from './fit.mjs';
 
 const TOOLS = ['INSP1024', 'INSP800', 'INSP640', 'BIND800', 'SHRINKLE', 'LOOKOUT640', 'POSIMARK'];
 
@@ -25,6 +26,8 @@ test('every text of every tool window fits its box', async () => {
     // Measured in front, so that nothing of another window lies over it.
     await toFront(name);
     bad.push(...(await unfitTexts(page, name)));
+    // A label's box drawn over a control would take the presses meant for it.
+    bad.push(...(await coveredControls(page, name)));
     await docPicture(page, `tool-${name}`, tool(name));
   }
   for (const title of ['Orders', 'Invoice']) {

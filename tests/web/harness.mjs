@@ -21,13 +21,14 @@ export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 /**
  * Runs `deskside serve --port 0 ARGS...` and resolves once it prints its address. The server
  * keeps its :PROP: tables in the user's data directory: a private one, made here and removed
- * when the server stops, unless the test gives its own (dataHome, for XDG_DATA_HOME).
+ * when the server stops, unless the test gives its own (dataHome, for XDG_DATA_HOME). A test
+ * that starts a server again where the last one was gives its port.
  */
-export function startServer(args = [], { dataHome = null } = {}) {
+export function startServer(args = [], { dataHome = null, port = 0 } = {}) {
   const privateHome = dataHome ? null : mkdtempSync(join(tmpdir(), 'deskside-data-'));
   const env = { ...process.env, XDG_DATA_HOME: dataHome || privateHome };
   return new Promise((resolve, reject) => {
-    const proc = spawn(DESKSIDE, ['serve', '--port', '0', ...args], { stdio: ['ignore', 'pipe', 'pipe'], env });
+    const proc = spawn(DESKSIDE, ['serve', '--port', String(port), ...args], { stdio: ['ignore', 'pipe', 'pipe'], env });
     if (privateHome) proc.on('exit', () => rmSync(privateHome, { recursive: true, force: true }));
     let out = '';
     let err = '';

@@ -1,8 +1,10 @@
 // The Property Inspector in the page: selecting a field changes its header and sheet, a value
-// typed into it is written to the field, and a colour picked from the right-click popup too.
+// typed into it is written to the field, and a colour picked from the right-click popup too;
+// a press on the form afterwards takes the keys from the field typed in, and a box waiting
+// or the inspector's sheet keeps them from the form.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { openDesktop, waitForState, windowOf, objectOf } from './harness.mjs';
+import { openDesktop, waitForState, windowOf, objectOf, state } from './harness.mjs';
 
 let d;
 const insp = '.win[data-deliverable="INSP1024"]';
@@ -60,4 +62,61 @@ test('typing right after picking a line reaches the value field', async () => {
   await page.keyboard.type('Red');
   await page.keyboard.press('Enter');
   await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#ff0000');
+});
+
+test('after typing into the inspector, a click on the form takes the keys that follow', async () => {
+  const { page, server } = d;
+  const value = `${insp} .obj[data-name="displayProperty#FIELD"] input`;
+  await page.click(sheetLine('Color'));
+  await page.click(value);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('Green');
+  await page.keyboard.press('Enter');
+  await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#00ff00');
+  // A press on the form's title bar, then on an object: Delete and Ctrl+Z are the designer's.
+  await page.click('.win[data-title="Orders"] .titlebar .title');
+  await page.click('.win[data-title="Orders"] .obj[data-name="Customer"]');
+  await waitForState(server, (s) => windowOf(s, 'Orders').selection.join() === '#Page2.header.Customer');
+  await page.keyboard.press('Backspace');
+  await waitForState(server, (s) => !objectOf(windowOf(s, 'Orders'), 'Customer'));
+  await page.keyboard.press('Control+z');
+  await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'Customer'));
+  assert.equal(objectOf(windowOf(await state(server), 'Orders'), 'OrderNo').fill, '#00ff00');
+});
+
+test('while a box waits, the keys do not reach the form behind it', async () => {
+  const { page, server } = d;
+  await page.click('.win[data-title="Orders"] .obj[data-name="title"]');
+  await waitForState(server, (s) => windowOf(s, 'Orders').selection.join() === '#Page2.title');
+  const steps = windowOf(await state(server), 'Orders').design.history[0];
+  await page.click(`${insp} .obj[data-cls="Button"] >> nth=0`);
+  await page.waitForSelector('#dialog[data-kind="info"]');
+  await page.keyboard.press('Delete');
+  await page.keyboard.press('ArrowRight');
+  await page.click('#dialog .buttons button');
+  await waitForState(server, (s) => !s.ui.boxes.length);
+  // The desktop runs what was queued behind the box once it is answered: wait for a gesture sent after.
+  await page.click('.win[data-title="Orders"] .titlebar .title');
+  const s = await waitForState(server, (t) => t.desk.windows[0].title === 'Orders');
+  assert.ok(objectOf(windowOf(s, 'Orders'), 'title'), 'Delete pressed on the box took the title away');
+  assert.equal(windowOf(s, 'Orders').design.history[0], steps);
+});
+
+test("the keys in the inspector's sheet are the sheet's, not the selected object's", async () => {
+  const { page, server } = d;
+  await page.click('.win[data-title="Orders"] .obj[data-name="Customer"]');
+  await page.waitForSelector(`${insp} .obj[data-name="currentObject#TEXT"] >> text=/Customer +Field/`);
+  const was = objectOf(windowOf(await state(server), 'Orders'), 'Customer').box;
+  await page.click(sheetLine('Class'));
+  const line = (s) => objectOf(windowOf(s, 'INSP1024'), 'propertiesList#LIST').highlight;
+  const at = line(await waitForState(server, (s) => / Class /.test(objectOf(windowOf(s, 'INSP1024'), 'propertiesList#LIST').lines[line(s) - 1])));
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Delete');
+  await waitForState(server, (s) => line(s) === at + 1);
+  // A gesture sent after the keys: once it has run, so have they.
+  await page.click('.win[data-title="Orders"] .titlebar .title');
+  const s = await waitForState(server, (t) => t.desk.windows[0].title === 'Orders');
+  const customer = objectOf(windowOf(s, 'Orders'), 'Customer');
+  assert.ok(customer, 'Delete in the sheet deleted the field');
+  assert.deepEqual(customer.box, was, 'an arrow in the sheet moved the field');
 });

@@ -1,5 +1,6 @@
 // Saving a form whose file another program wrote while it was open in the page: the page asks,
 // and the file keeps the other program's text unless the developer says to write over it.
+// A new form's Save asks for its file's name.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { appendFileSync, readFileSync } from 'node:fs';
@@ -35,4 +36,19 @@ test('the page asks before writing over a file another program wrote', async () 
   await waitForState(server, (s) => /^Saved Orders/.test(s.desk.status) && !s.ui.dialog);
   assert.notEqual(readFileSync(file, 'utf8'), theirs);
   assert.equal(JSON.parse(readFileSync(file, 'utf8')).title, 'Orders');
+});
+
+test("the View menu's Save of a new form asks for its file's name, as the Design menu's does", async () => {
+  const { page, server } = d;
+  await page.click('#menu-design .menu-title');
+  await page.click('#menu-design .menu-item:has-text("New form")');
+  const s = await waitForState(server, (t) => t.desk.windows.some((w) => /^Untitled form/.test(w.title)));
+  const title = s.desk.windows.find((w) => /^Untitled form/.test(w.title)).title;
+  await page.click('#menu-view .menu-title');
+  await page.click(`#menu-view [data-save="${title}"]`);
+  await page.waitForSelector('.designer-ask input');
+  await page.fill('.designer-ask input', 'fresh.form.json');
+  await page.click('.designer-ask button:has-text("Save")');
+  await waitForState(server, (t) => t.desk.status === `Saved ${title} to ${join(d.forms, 'fresh.form.json')}`);
+  assert.equal(JSON.parse(readFileSync(join(d.forms, 'fresh.form.json'), 'utf8')).title, title);
 });

@@ -1,6 +1,7 @@
 // Windows placed like a desktop's: a tool opens beside the front form, not over it; the
 // Window menu tiles and cascades the windows and brings one moved off the page back into
-// view; every place goes to the desktop in twips.
+// view; every place goes to the desktop in twips; a tool's list does not scroll the page; the
+// menus open inside a narrow page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openDesktop, waitForState, windowOf, state, gesture } from './harness.mjs';
@@ -94,4 +95,57 @@ test('a window moved off the page is brought back into view from the Window menu
   const now = (await settled(), await rects(page)).POSIMARK;
   assert.ok(now[0] >= 0 && now[0] + now[2] <= vw && now[1] >= 0 && now[1] + now[3] <= vh, `${now} in ${vw}x${vh}`);
   assert.equal(s.desk.windows[0].deliverable, 'POSIMARK');
+});
+
+test('a window dragged by its title bar stays where it was dropped, and the desktop has its place', async () => {
+  const { page, server } = d;
+  await gesture(server, { op: 'front', title: 'Orders' });
+  const was = (await settled(), windowOf(await state(server), 'Orders')).place;
+  const bar = await page.locator('.win[data-title="Orders"] .titlebar .title').boundingBox();
+  await page.mouse.move(bar.x + 20, bar.y + 8);
+  await page.mouse.down();
+  await page.mouse.move(bar.x + 50, bar.y + 28);
+  await page.mouse.move(bar.x + 80, bar.y + 48);
+  await page.mouse.up();
+  const s = await waitForState(server, (t) => windowOf(t, 'Orders').place[0] !== was[0]);
+  assert.deepEqual(windowOf(s, 'Orders').place, [was[0] + 60 * 15, was[1] + 40 * 15, was[2], was[3]]);
+  await settled();
+});
+
+test("a tool's list following the desktop leaves the page where the developer scrolled it", async () => {
+  const { page, server } = d;
+  // A page too narrow for every window: it scrolls, and the developer has it at its left.
+  await page.setViewportSize({ width: 480, height: 700 });
+  try {
+    const p = windowOf(await state(server), 'LOOKOUT640').place;
+    await gesture(server, { op: 'move', title: 'LOOKOUT640', x: 15000, y: 300, w: p[2], h: p[3] });
+    await waitForState(server, (s) => windowOf(s, 'LOOKOUT640').place[0] === 15000);
+    await settled();
+    await page.$eval('#desk', (e) => { e.scrollLeft = 0; e.scrollTop = 0; });
+    const lists = (s) => JSON.stringify(windowOf(s, 'LOOKOUT640').objects.filter((o) => o.cls === 'List').map((o) => [o.lines, o.highlight]));
+    const before = lists(await state(server));
+    // Another window in front: Dorurer Eridede's lists of the windows change, each highlighted.
+    await gesture(server, { op: 'front', title: 'Invoice' });
+    await waitForState(server, (s) => lists(s) !== before);
+    await page.waitForTimeout(300);
+    assert.deepEqual(await page.$eval('#desk', (e) => [e.scrollLeft, e.scrollTop]), [0, 0]);
+  } finally {
+    await page.setViewportSize({ width: 1600, height: 1000 });
+  }
+});
+
+test('a menu opens inside a narrow page, and Escape closes it', async () => {
+  const { page } = d;
+  await page.setViewportSize({ width: 480, height: 700 });
+  try {
+    for (const m of ['window', 'tools', 'host']) {
+      await page.click(`#menu-${m} .menu-title`);
+      const r = await page.$eval(`#menu-${m} .menu-items`, (e) => [e.getBoundingClientRect().left, e.getBoundingClientRect().right, innerWidth]);
+      assert.ok(r[0] >= 0 && r[1] <= r[2], `the ${m} menu lies across ${r[0]} to ${r[1]} of a page ${r[2]} wide`);
+      await page.keyboard.press('Escape');
+      await page.waitForSelector(`#menu-${m}.open`, { state: 'detached' });
+    }
+  } finally {
+    await page.setViewportSize({ width: 1600, height: 1000 });
+  }
 });

@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <thread>
 
@@ -234,6 +235,18 @@ TEST_F(WebServerTest, ACloseAfterASaveThatWasNotMadeKeepsTheFormOpen) {
   waitFor([](const json& s) { return !window(s, "Orders"); });
 }
 
+// The Forms menu lists the form files of the allowed directories: a form saved under a new
+// name is there at once, as one saved over its own file is.
+TEST_F(WebServerTest, AFormSavedAsANewFileIsListedWithTheFormFiles) {
+  const std::string made = fs::weakly_canonical(tmp.path() / "forms" / "copy.json").string();
+  EXPECT_EQ(state()["ui"]["forms"], json::array({fs::weakly_canonical(tmp.path() / "forms" / "orders.json").string()}));
+  EXPECT_EQ(post("/gesture", {{"op", "saveAs"}, {"title", "Orders"}, {"path", "copy.json"}}), 202);
+  json s = waitFor([&](const json& s) { return window(s, "Orders")->value("file", "") == made; });
+  EXPECT_TRUE(fs::exists(made));
+  const json forms = s["ui"]["forms"];
+  EXPECT_TRUE(std::find(forms.begin(), forms.end(), made) != forms.end()) << forms.dump();
+}
+
 TEST_F(WebServerTest, ClipboardWritesAndBoxesReachThePage) {
   EXPECT_EQ(post("/gesture", {{"op", "press"}, {"title", "Asker"}, {"obj", "copy"}}), 202);
   waitFor([](const json& s) { return s["ui"]["clipboard"]["text"] == "setPosition(1,2,3,4)"; });
@@ -386,6 +399,25 @@ TEST_F(WebServerTest, OnlyTheTwoPostsReadABody) {
     ASSERT_TRUE(r) << c.method << " " << c.path;
     EXPECT_EQ(r->status, c.status) << c.method << " " << c.path;
   }
+}
+
+// A post nested far deeper than any gesture or answer is refused as it is read: copying or
+// printing such a value takes a step of the stack for each level, and 100,000 levels (200 KB
+// of brackets, well inside the body's cap) ran the server's thread out of stack.
+TEST_F(WebServerTest, APostNestedDeeperThanAnyGestureIsRefusedAndTheServerGoesOn) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string posts[][2] = {{"/gesture", R"({"op":"select","title":"Orders","objs":)" + deep + "}"},
+                                  {"/gesture", R"({"op":"newForm","kind":"form","more":)" + deep + "}"},
+                                  {"/gesture", "[" + deep + "]"},
+                                  {"/answer", R"({"id":1,"words":)" + deep + "}"}};
+  for (const auto& p : posts) {
+    auto r = client->Post(p[0], withToken(), p[1], "application/json");
+    ASSERT_TRUE(r) << p[0] << " " << p[1].substr(0, 60);
+    EXPECT_EQ(r->status, 400) << p[1].substr(0, 60);
+    EXPECT_NE(r->body.find("nests deeper than"), std::string::npos) << r->body;
+  }
+  EXPECT_EQ(desk->queued(), 0u);
+  EXPECT_EQ(post("/gesture", {{"op", "front"}, {"title", "Orders"}}), 202);
 }
 
 TEST_F(WebServerTest, AGestureOutsideTheHostsRangeIsRefusedAndNothingOfItsPostRuns) {
