@@ -95,7 +95,7 @@ class ReplSession {
       std::string line;
       if (interrupted() || !std::getline(std::cin, line)) return;
       ++number_;
-      auto typed = typedWords(line);
+      auto typed = runner_.words(where(), line);
       if (!typed || typed->empty()) continue;
       if (!obey(*typed)) return;
     }
@@ -122,21 +122,24 @@ class ReplSession {
     return true;
   }
 
+  /// Where the line being run stands, for its messages.
+  std::string where() const { return "<stdin>:" + std::to_string(number_); }
+
   void show(const std::vector<std::string>& words) {
     if (words.size() != 2) {
-      std::cout << "error: usage: show TITLE\n";
+      runner_.error(where(), std::string(words.size() < 2 ? "too few" : "too many") + " words (usage: show TITLE)");
       return;
     }
     try {
       std::cout << desk_.draw(words[1]);
     } catch (const std::exception& e) {
-      std::cout << "error: " << e.what() << "\n";
+      runner_.error(where(), e.what());
     }
   }
 
   /// A scenario line, then the status messages it gave.
   void runScenarioLine(const std::vector<std::string>& words) {
-    runner_.runLine("<stdin>:" + std::to_string(number_), words);
+    runner_.runLine(where(), words);
     const auto& status = desk_.statusMessages();
     if (status.size() < statusSeen_) statusSeen_ = 0;
     for (; statusSeen_ < status.size(); ++statusSeen_) std::cout << "status: " << status[statusSeen_] << "\n";

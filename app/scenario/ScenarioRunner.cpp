@@ -162,17 +162,28 @@ R::Outcome R::runLine(const std::string& where, const std::vector<std::string>& 
     // A host operation the desktop could not carry out: its entry must not linger on the
     // error stack for a tool to show later.
     desk_.errorClear();
-    out_ << "ERROR " << where << ": " << printable(e.text()) << "\n";
-  } catch (const NoAnswer& e) {
-    out_ << "ERROR " << where << ": " << printable(e.what()) << "\n";
+    error(where, e.text());
   } catch (const std::regex_error& e) {
-    out_ << "ERROR " << where << ": the regular expression is malformed: " << e.what() << "\n";
+    error(where, std::string("the regular expression is malformed: ") + e.what());
   } catch (const std::exception& e) {
-    // The words of a bad line are quoted back: bytes that are no text are shown escaped.
-    out_ << "ERROR " << where << ": " << printable(e.what()) << "\n";
+    error(where, e.what());
   }
-  ++tally_.failed;
   return Outcome::error;
+}
+
+void R::error(const std::string& where, const std::string& why) {
+  // The words of a bad line are quoted back: bytes that are no text are shown escaped.
+  out_ << "ERROR " << where << ": " << printable(why) << "\n";
+  ++tally_.failed;
+}
+
+std::optional<std::vector<std::string>> R::words(const std::string& where, const std::string& line) {
+  try {
+    return scenario::splitWords(line);
+  } catch (const scenario::SyntaxError& e) {
+    error(where, "column " + std::to_string(e.column) + ": " + e.what());
+    return std::nullopt;
+  }
 }
 
 R::Outcome R::expect(const std::string& where, const std::vector<std::string>& words) {
@@ -203,15 +214,8 @@ void R::runFile(const std::filesystem::path& file, const std::string& shown) {
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string where = shown + ":" + std::to_string(number);
-    std::vector<std::string> words;
-    try {
-      words = scenario::splitWords(line);
-    } catch (const scenario::SyntaxError& e) {
-      out_ << "ERROR " << where << ": column " << e.column << ": " << printable(e.what()) << "\n";
-      ++tally_.failed;
-      return;
-    }
-    if (runLine(where, words) == Outcome::error) return;
+    const auto read = words(where, line);
+    if (!read || runLine(where, *read) == Outcome::error) return;
   }
   // A file that cannot be read on ends as an error, never as a file that simply ended.
   if (!in.ok()) {

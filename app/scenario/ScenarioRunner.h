@@ -10,6 +10,7 @@
 #pragma once
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,14 @@ class ScenarioRunner {
 
   /// Runs one line's words (none: nothing happens). where is "FILE:LINE", for messages.
   Outcome runLine(const std::string& where, const std::vector<std::string>& words);
+
+  /// The words of a line as read at where; a line that cannot be read (a quote left open, an
+  /// unknown escape) prints its ERROR with the column and counts as a failure, giving none.
+  std::optional<std::vector<std::string>> words(const std::string& where, const std::string& line);
+
+  /// Prints the ERROR line of something at where that could not be carried out, and counts
+  /// it as a failure.
+  void error(const std::string& where, const std::string& why);
 
   /// Reads and runs a scenario file, stopping at its first ERROR. shown is the file's name as
   /// the messages give it.
