@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -64,7 +65,16 @@ std::optional<std::vector<std::string>> askTerminal(const std::string& kind, con
     std::cout << "? " << what << " waits: " << (it != forms.end() ? it->second : kind) << " (empty: refuse)> "
               << std::flush;
     std::string line;
-    if (!std::getline(std::cin, line)) return std::nullopt;
+    const bool read = bool(std::getline(std::cin, line));
+    // Ctrl-D refuses, as an empty line does. It is no end of the session: the terminal reads
+    // on after it, and so does the next prompt (a closed terminal fails there again). The
+    // end of input sticks to stdin too, under the stream.
+    std::cin.clear();
+    std::clearerr(stdin);
+    if (!read) {
+      std::cout << "\n";
+      return std::nullopt;
+    }
     auto typed = typedWords(line);
     if (!typed) continue;
     const std::vector<std::string>& words = *typed;
