@@ -89,13 +89,13 @@ void R::cmdFront(const Args& a) { desk_.front(a[0]); }
 
 void R::cmdClose(const Args& a) { desk_.close(a[0]); }
 
-void R::cmdMove(const Args& a) { desk_.move(a[0], a.number(1), a.number(2), a.number(3, 0), a.number(4, 0)); }
+void R::cmdMove(const Args& a) { desk_.move(a[0], a.twips(1), a.twips(2), a.twips(3, 0), a.twips(4, 0)); }
 
 void R::cmdMinimize(const Args&) { desk_.minimize(true); }
 
 void R::cmdRestore(const Args&) { desk_.minimize(false); }
 
-void R::cmdWait(const Args& a) { desk_.wait(a.number(0, 0)); }
+void R::cmdWait(const Args& a) { desk_.wait(a.milliseconds(0)); }
 
 void R::cmdLoad(const Args& a) {
   std::optional<std::string> title;

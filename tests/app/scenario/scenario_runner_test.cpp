@@ -65,6 +65,14 @@ TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
       {{"row", ":WORK:NONE.DB", "1"}, "NONE.DB"},
       {{"expect", "linematch", "Orders", "#Page2", "1", "("}, "the regular expression is malformed"},
       {{"expect", "count", "Orders", "#Page2", "1"}, "\"#Page2\" is no list"},
+      // Numbers past what the host holds are refused by their word, before any sum with them
+      // could overflow (the wait ran no timer at all, a nudge wrote a position wrapped round).
+      {{"wait", "9223372036854775807"}, "9223372036854775807 is above 2147483647 (usage: wait MS)"},
+      {{"wait", "99999999999999999999"}, "99999999999999999999 is out of range: above 2147483647"},
+      {{"nudge", "Orders", "9223372036854775807", "0"}, "9223372036854775807 is above 2147483647"},
+      {{"move", "Orders", "-3000000000", "0", "100", "100"}, "-3000000000 is below -2147483647"},
+      {{"draw", "Orders", "Field", "0", "0", "4294967296", "300"}, "4294967296 is above 2147483647"},
+      {{"expect", "count", "Orders", "#Page2", "-99999999999999999999"}, "is out of range: below 0"},
   };
   for (auto& c : cases) {
     EXPECT_EQ(run(c.words), ScenarioRunner::Outcome::error) << c.words[0];
