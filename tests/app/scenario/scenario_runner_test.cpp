@@ -50,6 +50,9 @@ struct ErrorCase {
 
 TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
   run({"form", "Orders"});
+  run({"add", "Orders", "Field", "#Field3"});
+  run({"select", "Orders", "#Field3"});
+  run({"copy", "Orders"});
   const ErrorCase cases[] = {
       {{"frobnicate"}, "unknown command \"frobnicate\""},
       {{"expect", "colour"}, "unknown expectation \"colour\""},
@@ -65,6 +68,9 @@ TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
       {{"row", ":WORK:NONE.DB", "1"}, "NONE.DB"},
       {{"expect", "linematch", "Orders", "#Page2", "1", "("}, "the regular expression is malformed"},
       {{"expect", "count", "Orders", "#Page2", "1"}, "\"#Page2\" is no list"},
+      // Only a container takes objects, drawn or pasted; a field drawn into a field was made.
+      {{"draw", "Orders", "Field", "10", "10", "100", "100", "in", "#Field3"}, "a Field holds no objects"},
+      {{"paste", "Orders", "in", "#Field3"}, "a Field holds no objects"},
       // Numbers past what the host holds are refused by their word, before any sum with them
       // could overflow (the wait ran no timer at all, a nudge wrote a position wrapped round).
       {{"wait", "9223372036854775807"}, "9223372036854775807 is above 2147483647 (usage: wait MS)"},
