@@ -167,6 +167,8 @@ class ReplSession {
 /// terminal the questions asked there.
 void prepareDesktop(Desktop& desk, const RunSetup& setup, bool terminal, const std::string& clipboard) {
   addConfiguredAliases(desk, setup.config);
+  // Ctrl-C ends a long wait, and the session with it.
+  desk.stopWaitingWhen(interrupted);
   // Without a display (or a program that serves its clipboard) the in-memory one stays.
   if (clipboard == "system")
     if (auto system = makeSystemClipboard()) desk.setClipboardBackend(std::move(system));
