@@ -17,6 +17,7 @@
 #include "app/setup/Interrupt.h"
 #include "app/setup/RunEnvironment.h"
 #include "desktop/platform/ClipboardPlatform.h"
+#include "frame/Text.h"
 
 namespace deskside {
 namespace app {
@@ -30,6 +31,20 @@ struct ReplOptions {
   std::string version = "5.0";
   std::string clipboard = "system";  ///< "system" (when a display is there) or "memory"
 };
+
+/// A text of the desktop (a window drawn, a dialog, a status message) as it may go to the
+/// terminal: its line breaks kept, every other control character written as \xNN, so that a
+/// form's texts cannot move the cursor, retitle the terminal or clear it.
+std::string terminalLines(std::string_view text) {
+  std::string out;
+  for (std::size_t from = 0;;) {
+    const std::size_t nl = text.find('\n', from);
+    out += printable(text.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from));
+    if (nl == std::string_view::npos) return out;
+    out += '\n';
+    from = nl + 1;
+  }
+}
 
 bool inputWaiting(int timeoutMs) {
   pollfd p{0, POLLIN, 0};
@@ -62,7 +77,7 @@ std::optional<std::vector<std::string>> askTerminal(const std::string& kind, con
       {"font", "FACE SIZE ITALIC BOLD UNDERLINE STRIKEOUT"}, {"control", "KEY=VALUE..."}};
   auto it = forms.find(kind);
   for (;;) {
-    std::cout << "? " << what << " waits: " << (it != forms.end() ? it->second : kind) << " (empty: refuse)> "
+    std::cout << "? " << printable(what) << " waits: " << (it != forms.end() ? it->second : kind) << " (empty: refuse)> "
               << std::flush;
     std::string line;
     const bool read = bool(std::getline(std::cin, line));
@@ -141,7 +156,7 @@ class ReplSession {
       return;
     }
     try {
-      std::cout << desk_.draw(words[1]);
+      std::cout << terminalLines(desk_.draw(words[1]));
     } catch (const std::exception& e) {
       runner_.error(where(), e.what());
     }
@@ -152,7 +167,7 @@ class ReplSession {
     runner_.runLine(where(), words);
     const auto& status = desk_.statusMessages();
     if (status.size() < statusSeen_) statusSeen_ = 0;
-    for (; statusSeen_ < status.size(); ++statusSeen_) std::cout << "status: " << status[statusSeen_] << "\n";
+    for (; statusSeen_ < status.size(); ++statusSeen_) std::cout << "status: " << terminalLines(status[statusSeen_]) << "\n";
     std::cout.flush();
   }
 
@@ -172,7 +187,7 @@ void prepareDesktop(Desktop& desk, const RunSetup& setup, bool terminal, const s
   // Without a display (or a program that serves its clipboard) the in-memory one stays.
   if (clipboard == "system")
     if (auto system = makeSystemClipboard()) desk.setClipboardBackend(std::move(system));
-  desk.onDialog = [](const DialogRecord& d) { std::cout << ScenarioRunner::describeDialog(d) << "\n"; };
+  desk.onDialog = [](const DialogRecord& d) { std::cout << terminalLines(ScenarioRunner::describeDialog(d)) << "\n"; };
   if (terminal) desk.user().responder = askTerminal;
 }
 

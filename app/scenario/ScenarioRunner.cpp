@@ -199,7 +199,9 @@ R::Outcome R::expect(const std::string& where, const std::vector<std::string>& w
       return Outcome::passed;
     }
     ++tally_.failed;
-    out_ << "FAIL " << where << ": " << c.expected << " / " << c.found << "\n";
+    // What was found comes from forms and tables: a control character in it must not reach
+    // the terminal as it is.
+    out_ << printable("FAIL " + where + ": " + c.expected + " / " + c.found) << "\n";
     return Outcome::failed;
   }
   throw DesktopError("unknown expectation \"" + words[1] + "\"");

@@ -107,6 +107,17 @@ TEST(ReplInput, EveryLineThatCannotBeCarriedOutIsAnErrorOfItsLineAndAFailure) {
   EXPECT_TRUE(WIFEXITED(s.status)) << s.status;
 }
 
+// A window's texts go to the terminal with their control characters escaped: a form's text
+// cannot clear the screen or retitle the terminal when the window is shown.
+TEST(ReplInput, AWindowShownKeepsItsControlCharactersFromTheTerminal) {
+  const Session s = repl(
+      "form Orders\n"
+      "add Orders Text t Position=(0,0) Size=(100,100) \"Text=\x1b[2Jcleared\x1b]0;title\x07\"\n"
+      "show Orders\n");
+  EXPECT_EQ(s.out.find('\x1b'), std::string::npos) << s.out;
+  EXPECT_NE(s.out.find("\"\\x1B[2Jcleared\\x1B]0;title\\x07\""), std::string::npos) << s.out;
+}
+
 // Ctrl-D at a question refuses it, as an empty line does, and the session reads on: the
 // developer's next lines run.
 TEST(ReplInput, CtrlDAtAQuestionRefusesItAndTheSessionGoesOn) {

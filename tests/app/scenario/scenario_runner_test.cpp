@@ -147,6 +147,18 @@ TEST_F(RunnerTest, BytesThatAreNoTextAreShownEscapedInAnError) {
   EXPECT_EQ(output(), "ERROR s.scn:1: unknown command \"cl\\xFF\\x1B[2Jose\"\n");
 }
 
+// What a failed expect found comes from forms and tables, where a control character may
+// stand: it goes to the terminal escaped, as an error's words do.
+TEST_F(RunnerTest, ControlCharactersFoundAreShownEscapedInAFailure) {
+  run({"form", "Orders\x1b]0;title\x07"});
+  run({"add", "Orders\x1b]0;title\x07", "Text", "t", "Text=\x1b[2Jcleared\r"});
+  run({"expect", "windows"});
+  run({"expect", "text", "Orders\x1b]0;title\x07", "t", "cleared"});
+  EXPECT_EQ(output(),
+            "FAIL s.scn:7: windows none / Orders\\x1B]0;title\\x07\n"
+            "FAIL s.scn:7: text cleared / \"\\x1B[2Jcleared\\x0D\"\n");
+}
+
 // A scenario's save, like every save, does not write over what another program wrote to the
 // file since it was loaded, unless told to with force.
 TEST_F(RunnerTest, ASaveOverAFileAnotherProgramWroteIsAnErrorUnlessForced) {
