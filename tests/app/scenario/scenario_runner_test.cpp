@@ -159,6 +159,26 @@ TEST_F(RunnerTest, ControlCharactersFoundAreShownEscapedInAFailure) {
             "FAIL s.scn:7: text cleared / \"\\x1B[2Jcleared\\x0D\"\n");
 }
 
+// A list line is matched whatever its length: the matcher that recursed once per character
+// went past the stack on a line of twenty thousand (a long title in Posimark's list) and the
+// program died. A back-reference, which needs that matcher, is refused on such a line.
+TEST_F(RunnerTest, ARegularExpressionIsMatchedAgainstALineOfAnyLength) {
+  const std::string title(100000, 'T');
+  run({"form", title});
+  run({"tool", "POSIMARK"});
+  run({"wait", "600"});
+  run({"press", "POSIMARK", "Copy"});
+  EXPECT_EQ(run({"expect", "linematch", "POSIMARK", "positionsField", "1", "(T|x)*"}), ScenarioRunner::Outcome::passed);
+  EXPECT_EQ(run({"expect", "linematch", "POSIMARK", "positionsField", "1", "T*x"}), ScenarioRunner::Outcome::failed);
+  EXPECT_EQ(run({"expect", "linematch", "POSIMARK", "positionsField", "2", " +\\((\\d+),\\1,.*"}),
+            ScenarioRunner::Outcome::passed);
+  output();
+  EXPECT_EQ(run({"expect", "linematch", "POSIMARK", "positionsField", "1", "(T)\\1*"}), ScenarioRunner::Outcome::error);
+  EXPECT_EQ(output(),
+            "ERROR s.scn:7: a regular expression with a back-reference is matched against lines of up to 2000 bytes, "
+            "and this one has 100000\n");
+}
+
 // A scenario's save, like every save, does not write over what another program wrote to the
 // file since it was loaded, unless told to with force.
 TEST_F(RunnerTest, ASaveOverAFileAnotherProgramWroteIsAnErrorUnlessForced) {
