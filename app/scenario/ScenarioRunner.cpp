@@ -163,6 +163,13 @@ R::Outcome R::runLine(const std::string& where, const std::vector<std::string>& 
     // error stack for a tool to show later.
     desk_.errorClear();
     error(where, e.text());
+  } catch (const NoAnswer& e) {
+    // The answers still queued were meant for the gesture cut short and those after it: left
+    // queued they would meet questions they were not meant for, and at the terminal every
+    // later gesture would stop on the first of them.
+    const bool dropped = desk_.user().pending();
+    desk_.user().clear();
+    error(where, std::string(e.what()) + (dropped ? "; the answers still queued are dropped" : ""));
   } catch (const std::regex_error& e) {
     error(where, std::string("the regular expression is malformed: ") + e.what());
   } catch (const std::exception& e) {

@@ -226,6 +226,23 @@ TEST_F(RunnerTest, AQuestionWithoutAnAnswerIsAnErrorAndTheDesktopGoesOn) {
   EXPECT_EQ(output(), "");
 }
 
+// An answer of the wrong kind stops the gesture, and the answers still queued go with it:
+// left there, each later question met the same stale answer and the terminal's session could
+// not go on.
+TEST_F(RunnerTest, AGestureStoppedByItsAnswersDropsTheAnswersStillQueued) {
+  std::vector<std::string> log;
+  desk.openTool("ASKER", std::make_unique<AskingTool>(&log));
+  run({"popup", "Red"});
+  run({"answer", "No"});
+  EXPECT_EQ(run({"press", "Asker", "Ask"}), ScenarioRunner::Outcome::error);
+  EXPECT_EQ(output(),
+            "ERROR s.scn:7: the question \"Sure?\" waits for an answer of kind 'answer', but the next queued answer is "
+            "'popup'; the answers still queued are dropped\n");
+  run({"answer", "Yes"});
+  EXPECT_EQ(run({"press", "Asker", "Ask"}), ScenarioRunner::Outcome::done);
+  EXPECT_EQ(log, std::vector<std::string>{"answer Yes"});
+}
+
 TEST_F(RunnerTest, RemovingAnOutsideComponentMakesItFailToOpen) {
   EXPECT_EQ(run({"remove", ":PROP:UTILS"}), ScenarioRunner::Outcome::done);
   EXPECT_EQ(run({"remove", ":prop:Selecter"}), ScenarioRunner::Outcome::done);
