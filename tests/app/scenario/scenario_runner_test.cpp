@@ -53,6 +53,8 @@ TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
   run({"add", "Orders", "Field", "#Field3"});
   run({"select", "Orders", "#Field3"});
   run({"copy", "Orders"});
+  run({"window", "Table : :WORK:ORDERS.DB"});
+  run({"toplevel", "Calc"});
   const ErrorCase cases[] = {
       {{"frobnicate"}, "unknown command \"frobnicate\""},
       {{"expect", "colour"}, "unknown expectation \"colour\""},
@@ -68,6 +70,9 @@ TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
       {{"row", ":WORK:NONE.DB", "1"}, "NONE.DB"},
       {{"expect", "linematch", "Orders", "#Page2", "1", "("}, "the regular expression is malformed"},
       {{"expect", "count", "Orders", "#Page2", "1"}, "\"#Page2\" is no list"},
+      // A window that is no form holds no objects to name.
+      {{"set", "Table : :WORK:ORDERS.DB", "#Field3", "Color", "Red"}, "\"Table : :WORK:ORDERS.DB\" holds no objects"},
+      {{"click", "Calc", "@1"}, "\"Calc\" holds no objects"},
       // Only a container takes objects, drawn or pasted; a field drawn into a field was made.
       {{"draw", "Orders", "Field", "10", "10", "100", "100", "in", "#Field3"}, "a Field holds no objects"},
       {{"paste", "Orders", "in", "#Field3"}, "a Field holds no objects"},
@@ -87,6 +92,7 @@ TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
     EXPECT_NE(o.find(c.says), std::string::npos) << o;
   }
   EXPECT_EQ(tally.failed, long(std::size(cases)));
+  EXPECT_EQ(run({"expect", "exists", "Table : :WORK:ORDERS.DB", "#Field3", "no"}), ScenarioRunner::Outcome::passed);
   // Nothing a failed command pushed stays on the host's error stack.
   EXPECT_EQ(desk.errorCode(), 0);
 }
