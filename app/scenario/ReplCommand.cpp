@@ -94,7 +94,13 @@ std::optional<std::vector<std::string>> askTerminal(const std::string& kind, con
     if (!typed) continue;
     const std::vector<std::string>& words = *typed;
     if (words.empty()) return std::nullopt;
-    if (kind != "answer") return words;
+    if (kind != "answer") {
+      // What the scenario's answer commands refuse is no answer here either: asked again.
+      const std::string fault = ScenarioRunner::answerFault(kind, words);
+      if (fault.empty()) return words;
+      std::cout << printable(fault) << "\n";
+      continue;
+    }
     // A question takes Yes or No and nothing else: a stray command typed ahead is no answer.
     std::string a = words[0];
     for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

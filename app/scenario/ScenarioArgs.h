@@ -47,4 +47,8 @@ struct ScenarioRunner::Args {
   }
 };
 
+/// Throws DesktopError (with the usage) when the words after an answer command's name are no
+/// answer of its kind ("answer", "popup", "pickone", "colors", "font", "control").
+void checkAnswer(const ScenarioRunner::Args& a, const std::string& kind);
+
 }  // namespace deskside::app

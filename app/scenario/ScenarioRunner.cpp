@@ -140,6 +140,19 @@ void checkCount(const std::string& usage, std::size_t n, int min, int max) {
 }
 }  // namespace
 
+std::string R::answerFault(const std::string& kind, const std::vector<std::string>& words) {
+  for (auto& c : commands()) {
+    if (kind != c.name) continue;
+    try {
+      checkCount(c.usage, words.size(), c.minArgs, c.maxArgs);
+      checkAnswer(Args{words, c.usage}, kind);
+    } catch (const DesktopError& e) {
+      return e.what();
+    }
+  }
+  return "";
+}
+
 R::Outcome R::runLine(const std::string& where, const std::vector<std::string>& words) {
   if (words.empty()) return Outcome::done;
   try {

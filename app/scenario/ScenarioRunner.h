@@ -57,6 +57,11 @@ class ScenarioRunner {
   /// Every command and expectation, in the order `help` lists them.
   static std::vector<CommandHelp> help();
 
+  /// Why words typed as an answer of a kind (the answer commands' names: "answer", "popup",
+  /// "pickone", "colors", "font", "control") are none, as those commands say it; "" when
+  /// they are one.
+  static std::string answerFault(const std::string& kind, const std::vector<std::string>& words);
+
   /// The lines of a dialog as the terminal shows it when it appears.
   static std::string describeDialog(const DialogRecord& d);
 
@@ -159,6 +164,7 @@ class ScenarioRunner {
   void cmdMenu(const Args&);
   void cmdAction(const Args&);
   // answers
+  void queueAnswer(const Args& a, const std::string& kind);
   void cmdAnswer(const Args&);
   void cmdPopup(const Args&);
   void cmdPickOne(const Args&);

@@ -142,5 +142,24 @@ TEST(ReplInput, CtrlDAtAQuestionRefusesItAndTheSessionGoesOn) {
   EXPECT_TRUE(WIFEXITED(s.status) && WEXITSTATUS(s.status) == 0) << s.status;
 }
 
+// An answer typed at the terminal that its command would refuse is refused there too, with
+// the command's reason, and asked again.
+TEST(ReplInput, AnAnswerItsCommandWouldRefuseIsAskedAgain) {
+  const Session s = replAtTerminal(
+      "form Orders\n"
+      "add Orders Field #Field3\n"
+      "add Orders Field #Field4\n"
+      "tool INSP1024\n"
+      "mode Orders run\n"
+      "wait 500\n"
+      "click INSP1024 currentObject#TEXT\n"
+      "abc\n"
+      "3\n"
+      "expect selection Orders #Field4\n"
+      "quit\n");
+  EXPECT_NE(s.out.find("\"abc\" is no whole number (usage: pickone N)"), std::string::npos) << s.out;
+  EXPECT_NE(s.out.find("1 passed, 0 failed"), std::string::npos) << s.out;
+}
+
 }  // namespace
 }  // namespace deskside

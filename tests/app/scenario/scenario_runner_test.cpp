@@ -249,6 +249,30 @@ TEST_F(RunnerTest, AGestureStoppedByItsAnswersDropsTheAnswersStillQueued) {
   EXPECT_EQ(log, std::vector<std::string>{"answer Yes"});
 }
 
+// An answer typed at the terminal is checked as the answer commands check theirs: "abc" to
+// the pick-one form was taken as no choice and took the selection away without a word.
+TEST(ScenarioAnswers, ATypedAnswerIsRefusedForWhatItsCommandRefuses) {
+  struct Case {
+    const char* kind;
+    std::vector<std::string> words;
+    const char* fault;  ///< "" when the words are an answer of that kind
+  };
+  const Case cases[] = {
+      {"pickone", {"2"}, ""},
+      {"pickone", {"abc"}, "\"abc\" is no whole number (usage: pickone N)"},
+      {"pickone", {"2", "3"}, "too many words (usage: pickone N)"},
+      {"colors", {"Save", "1=255"}, ""},
+      {"colors", {"Save", "255"}, "\"255\" is not SLOT=VALUE (usage: colors VERDICT [SLOT=VALUE]...)"},
+      {"font", {"Arial", "10", "0", "400", "0", "0"}, ""},
+      {"font", {"Arial", "10"}, "too few words (usage: font FACE SIZE ITALIC BOLD UNDERLINE STRIKEOUT)"},
+      {"control", {"Interval=500"}, ""},
+      {"control", {"=500"}, "\"=500\" is not KEY=VALUE (usage: control KEY=VALUE...)"},
+      {"popup", {"Red"}, ""},
+      {"popup", {"Dark", "Blue"}, "too many words (usage: popup TEXT|none)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScenarioRunner::answerFault(c.kind, c.words), c.fault) << c.kind;
+}
+
 TEST_F(RunnerTest, RemovingAnOutsideComponentMakesItFailToOpen) {
   EXPECT_EQ(run({"remove", ":PROP:UTILS"}), ScenarioRunner::Outcome::done);
   EXPECT_EQ(run({"remove", ":prop:Selecter"}), ScenarioRunner::Outcome::done);
