@@ -95,6 +95,8 @@ class Desktop : public Host {
   void move(const std::string& title, long x, long y, long w, long h);
   void minimize(bool on);
   void wait(long ms);
+  /// A wait ends early, where it has got to, once stop says so (the program was interrupted).
+  void stopWaitingWhen(std::function<bool()> stop) { events_.stopWaiting = std::move(stop); }
   void refuse(const std::string& title, const std::string& obj, const std::string& prop, bool refuse);
   /// Opens a tool window (already built); its start-up runs at once. Returns the window.
   WinId openTool(const std::string& deliverable, std::unique_ptr<Tool> tool);

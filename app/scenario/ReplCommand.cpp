@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
@@ -16,6 +17,7 @@
 #include "app/setup/Interrupt.h"
 #include "app/setup/RunEnvironment.h"
 #include "desktop/platform/ClipboardPlatform.h"
+#include "frame/Text.h"
 
 namespace deskside {
 namespace app {
@@ -29,6 +31,20 @@ struct ReplOptions {
   std::string version = "5.0";
   std::string clipboard = "system";  ///< "system" (when a display is there) or "memory"
 };
+
+/// A text of the desktop (a window drawn, a dialog, a status message) as it may go to the
+/// terminal: its line breaks kept, every other control character written as \xNN, so that a
+/// form's texts cannot move the cursor, retitle the terminal or clear it.
+std::string terminalLines(std::string_view text) {
+  std::string out;
+  for (std::size_t from = 0;;) {
+    const std::size_t nl = text.find('\n', from);
+    out += printable(text.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from));
+    if (nl == std::string_view::npos) return out;
+    out += '\n';
+    from = nl + 1;
+  }
+}
 
 bool inputWaiting(int timeoutMs) {
   pollfd p{0, POLLIN, 0};
@@ -61,15 +77,30 @@ std::optional<std::vector<std::string>> askTerminal(const std::string& kind, con
       {"font", "FACE SIZE ITALIC BOLD UNDERLINE STRIKEOUT"}, {"control", "KEY=VALUE..."}};
   auto it = forms.find(kind);
   for (;;) {
-    std::cout << "? " << what << " waits: " << (it != forms.end() ? it->second : kind) << " (empty: refuse)> "
+    std::cout << "? " << printable(what) << " waits: " << (it != forms.end() ? it->second : kind) << " (empty: refuse)> "
               << std::flush;
     std::string line;
-    if (!std::getline(std::cin, line)) return std::nullopt;
+    const bool read = bool(std::getline(std::cin, line));
+    // Ctrl-D refuses, as an empty line does. It is no end of the session: the terminal reads
+    // on after it, and so does the next prompt (a closed terminal fails there again). The
+    // end of input sticks to stdin too, under the stream.
+    std::cin.clear();
+    std::clearerr(stdin);
+    if (!read) {
+      std::cout << "\n";
+      return std::nullopt;
+    }
     auto typed = typedWords(line);
     if (!typed) continue;
     const std::vector<std::string>& words = *typed;
     if (words.empty()) return std::nullopt;
-    if (kind != "answer") return words;
+    if (kind != "answer") {
+      // What the scenario's answer commands refuse is no answer here either: asked again.
+      const std::string fault = ScenarioRunner::answerFault(kind, words);
+      if (fault.empty()) return words;
+      std::cout << printable(fault) << "\n";
+      continue;
+    }
     // A question takes Yes or No and nothing else: a stray command typed ahead is no answer.
     std::string a = words[0];
     for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -95,7 +126,7 @@ class ReplSession {
       std::string line;
       if (interrupted() || !std::getline(std::cin, line)) return;
       ++number_;
-      auto typed = typedWords(line);
+      auto typed = runner_.words(where(), line);
       if (!typed || typed->empty()) continue;
       if (!obey(*typed)) return;
     }
@@ -122,24 +153,27 @@ class ReplSession {
     return true;
   }
 
+  /// Where the line being run stands, for its messages.
+  std::string where() const { return "<stdin>:" + std::to_string(number_); }
+
   void show(const std::vector<std::string>& words) {
     if (words.size() != 2) {
-      std::cout << "error: usage: show TITLE\n";
+      runner_.error(where(), std::string(words.size() < 2 ? "too few" : "too many") + " words (usage: show TITLE)");
       return;
     }
     try {
-      std::cout << desk_.draw(words[1]);
+      std::cout << terminalLines(desk_.draw(words[1]));
     } catch (const std::exception& e) {
-      std::cout << "error: " << e.what() << "\n";
+      runner_.error(where(), e.what());
     }
   }
 
   /// A scenario line, then the status messages it gave.
   void runScenarioLine(const std::vector<std::string>& words) {
-    runner_.runLine("<stdin>:" + std::to_string(number_), words);
+    runner_.runLine(where(), words);
     const auto& status = desk_.statusMessages();
     if (status.size() < statusSeen_) statusSeen_ = 0;
-    for (; statusSeen_ < status.size(); ++statusSeen_) std::cout << "status: " << status[statusSeen_] << "\n";
+    for (; statusSeen_ < status.size(); ++statusSeen_) std::cout << "status: " << terminalLines(status[statusSeen_]) << "\n";
     std::cout.flush();
   }
 
@@ -154,10 +188,12 @@ class ReplSession {
 /// terminal the questions asked there.
 void prepareDesktop(Desktop& desk, const RunSetup& setup, bool terminal, const std::string& clipboard) {
   addConfiguredAliases(desk, setup.config);
+  // Ctrl-C ends a long wait, and the session with it.
+  desk.stopWaitingWhen(interrupted);
   // Without a display (or a program that serves its clipboard) the in-memory one stays.
   if (clipboard == "system")
     if (auto system = makeSystemClipboard()) desk.setClipboardBackend(std::move(system));
-  desk.onDialog = [](const DialogRecord& d) { std::cout << ScenarioRunner::describeDialog(d) << "\n"; };
+  desk.onDialog = [](const DialogRecord& d) { std::cout << terminalLines(ScenarioRunner::describeDialog(d)) << "\n"; };
   if (terminal) desk.user().responder = askTerminal;
 }
 

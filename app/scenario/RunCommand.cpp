@@ -40,6 +40,7 @@ int runScenarios(const RunOptions& o) {
       {
         Desktop desk(desktopOptions(dirs, o.version, setup.config, false));
         addConfiguredAliases(desk, setup.config);
+        desk.stopWaitingWhen(interrupted);
         ScenarioRunner runner(desk, std::cout, fs::absolute(file).parent_path(), tally);
         runner.runFile(file, file);
       }

@@ -89,13 +89,13 @@ void R::cmdFront(const Args& a) { desk_.front(a[0]); }
 
 void R::cmdClose(const Args& a) { desk_.close(a[0]); }
 
-void R::cmdMove(const Args& a) { desk_.move(a[0], a.number(1), a.number(2), a.number(3, 0), a.number(4, 0)); }
+void R::cmdMove(const Args& a) { desk_.move(a[0], a.twips(1), a.twips(2), a.twips(3, 0), a.twips(4, 0)); }
 
 void R::cmdMinimize(const Args&) { desk_.minimize(true); }
 
 void R::cmdRestore(const Args&) { desk_.minimize(false); }
 
-void R::cmdWait(const Args& a) { desk_.wait(a.number(0, 0)); }
+void R::cmdWait(const Args& a) { desk_.wait(a.milliseconds(0)); }
 
 void R::cmdLoad(const Args& a) {
   std::optional<std::string> title;
@@ -245,30 +245,27 @@ void R::cmdAction(const Args& a) { desk_.action(a[0], a[1], a[2]); }
 
 // ---------------------------------------------------------------- answers
 
-void R::cmdAnswer(const Args& a) {
-  a.either(0, "Yes", "No");
-  desk_.user().queue({"answer", a.from(0)});
+void checkAnswer(const R::Args& a, const std::string& kind) {
+  if (kind == "answer") a.either(0, "Yes", "No");
+  if (kind == "pickone") a.number(0);
+  if (kind == "colors")
+    for (auto& w : a.from(1))
+      if (w.find('=') == std::string::npos) a.bad("\"" + w + "\" is not SLOT=VALUE");
+  if (kind == "control")
+    for (auto& w : a.from(0))
+      if (w.find('=') == std::string::npos || w.front() == '=') a.bad("\"" + w + "\" is not KEY=VALUE");
 }
 
-void R::cmdPopup(const Args& a) { desk_.user().queue({"popup", a.from(0)}); }
-
-void R::cmdPickOne(const Args& a) {
-  a.number(0);
-  desk_.user().queue({"pickone", a.from(0)});
+void R::queueAnswer(const Args& a, const std::string& kind) {
+  checkAnswer(a, kind);
+  desk_.user().queue({kind, a.from(0)});
 }
 
-void R::cmdColors(const Args& a) {
-  for (auto& w : a.from(1))
-    if (w.find('=') == std::string::npos) a.bad("\"" + w + "\" is not SLOT=VALUE");
-  desk_.user().queue({"colors", a.from(0)});
-}
-
-void R::cmdFont(const Args& a) { desk_.user().queue({"font", a.from(0)}); }
-
-void R::cmdControl(const Args& a) {
-  for (auto& w : a.from(0))
-    if (w.find('=') == std::string::npos || w.front() == '=') a.bad("\"" + w + "\" is not KEY=VALUE");
-  desk_.user().queue({"control", a.from(0)});
-}
+void R::cmdAnswer(const Args& a) { queueAnswer(a, "answer"); }
+void R::cmdPopup(const Args& a) { queueAnswer(a, "popup"); }
+void R::cmdPickOne(const Args& a) { queueAnswer(a, "pickone"); }
+void R::cmdColors(const Args& a) { queueAnswer(a, "colors"); }
+void R::cmdFont(const Args& a) { queueAnswer(a, "font"); }
+void R::cmdControl(const Args& a) { queueAnswer(a, "control"); }
 
 }  // namespace deskside::app

@@ -19,7 +19,7 @@ void R::cmdDraw(const Args& a) {
   std::string name;
   std::size_t rest = 6;
   if (a.size() > 6 && a[6] != "in") name = a[rest++];
-  desk_.draw(a[0], a[1], a.number(2), a.number(3), a.number(4, 0), a.number(5, 0), name, inObject(a, rest));
+  desk_.draw(a[0], a[1], a.twips(2), a.twips(3), a.twips(4, 0), a.twips(5, 0), name, inObject(a, rest));
 }
 
 void R::cmdCopy(const Args& a) { desk_.copy(a[0]); }
@@ -27,7 +27,7 @@ void R::cmdCut(const Args& a) { desk_.cut(a[0]); }
 void R::cmdPaste(const Args& a) { desk_.paste(a[0], inObject(a, 1)); }
 void R::cmdDuplicate(const Args& a) { desk_.duplicate(a[0]); }
 void R::cmdAlign(const Args& a) { desk_.align(a[0], a[1]); }
-void R::cmdNudge(const Args& a) { desk_.nudge(a[0], a.number(1), a.number(2)); }
+void R::cmdNudge(const Args& a) { desk_.nudge(a[0], a.twips(1), a.twips(2)); }
 
 void R::cmdUndo(const Args& a) {
   if (!desk_.undo(a[0])) throw DesktopError("\"" + a[0] + "\" has nothing to undo");

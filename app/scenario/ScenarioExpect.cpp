@@ -29,6 +29,36 @@ std::string names(Window& w, const std::vector<ObjId>& ids) {
 
 std::string listOrNone(const std::vector<std::string>& v) { return v.empty() ? "none" : asWords(v); }
 
+/// A scenario's regular expression (ECMAScript), matched against a whole line. The matcher
+/// that takes the line's characters one at a time is used, in time and stack that grow with
+/// the line alone: the one that tries each way in turn recursed once per character, past the
+/// stack on a line of some ten thousand, and takes exponential time on patterns such as
+/// "(a|a)*b". Only a back-reference needs that one, and it is given short lines only.
+class LineRegex {
+ public:
+  /// Throws std::regex_error when the pattern is malformed.
+  explicit LineRegex(const std::string& pattern) {
+    try {
+      re_.assign(pattern, std::regex::ECMAScript | std::regex_constants::__polynomial);
+    } catch (const std::regex_error& e) {
+      if (e.code() != std::regex_constants::error_complexity) throw;
+      re_.assign(pattern, std::regex::ECMAScript);
+      backReference_ = true;
+    }
+  }
+  bool matches(const std::string& line) const {
+    if (backReference_ && line.size() > kBackReferenceLine)
+      throw DesktopError("a regular expression with a back-reference is matched against lines of up to " +
+                         std::to_string(kBackReferenceLine) + " bytes, and this one has " + std::to_string(line.size()));
+    return std::regex_match(line, re_);
+  }
+
+ private:
+  static constexpr std::size_t kBackReferenceLine = 2000;
+  std::regex re_;
+  bool backReference_ = false;
+};
+
 }  // namespace
 
 Object& R::listObject(Window& w, const std::string& ref) {
@@ -79,12 +109,12 @@ R::Check R::expLine(const Args& a) {
 
 R::Check R::expLineMatch(const Args& a) {
   long n = a.number(2, 1);
-  std::regex re(a[3], std::regex::ECMAScript);
+  const LineRegex re(a[3]);
   Object& l = listObject(win(a[0]), a[1]);
   std::string want = "line " + std::to_string(n) + " matching " + asWord(a[3]);
   if (n > long(l.items.size())) return {false, want, "the list has " + std::to_string(l.items.size()) + " lines"};
   const std::string& is = l.items[std::size_t(n - 1)];
-  return {std::regex_match(is, re), want, asWord(is)};
+  return {re.matches(is), want, asWord(is)};
 }
 
 R::Check R::expLines(const Args& a) {

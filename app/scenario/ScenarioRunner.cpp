@@ -140,6 +140,19 @@ void checkCount(const std::string& usage, std::size_t n, int min, int max) {
 }
 }  // namespace
 
+std::string R::answerFault(const std::string& kind, const std::vector<std::string>& words) {
+  for (auto& c : commands()) {
+    if (kind != c.name) continue;
+    try {
+      checkCount(c.usage, words.size(), c.minArgs, c.maxArgs);
+      checkAnswer(Args{words, c.usage}, kind);
+    } catch (const DesktopError& e) {
+      return e.what();
+    }
+  }
+  return "";
+}
+
 R::Outcome R::runLine(const std::string& where, const std::vector<std::string>& words) {
   if (words.empty()) return Outcome::done;
   try {
@@ -162,17 +175,35 @@ R::Outcome R::runLine(const std::string& where, const std::vector<std::string>& 
     // A host operation the desktop could not carry out: its entry must not linger on the
     // error stack for a tool to show later.
     desk_.errorClear();
-    out_ << "ERROR " << where << ": " << printable(e.text()) << "\n";
+    error(where, e.text());
   } catch (const NoAnswer& e) {
-    out_ << "ERROR " << where << ": " << printable(e.what()) << "\n";
+    // The answers still queued were meant for the gesture cut short and those after it: left
+    // queued they would meet questions they were not meant for, and at the terminal every
+    // later gesture would stop on the first of them.
+    const bool dropped = desk_.user().pending();
+    desk_.user().clear();
+    error(where, std::string(e.what()) + (dropped ? "; the answers still queued are dropped" : ""));
   } catch (const std::regex_error& e) {
-    out_ << "ERROR " << where << ": the regular expression is malformed: " << e.what() << "\n";
+    error(where, std::string("the regular expression is malformed: ") + e.what());
   } catch (const std::exception& e) {
-    // The words of a bad line are quoted back: bytes that are no text are shown escaped.
-    out_ << "ERROR " << where << ": " << printable(e.what()) << "\n";
+    error(where, e.what());
   }
-  ++tally_.failed;
   return Outcome::error;
+}
+
+void R::error(const std::string& where, const std::string& why) {
+  // The words of a bad line are quoted back: bytes that are no text are shown escaped.
+  out_ << "ERROR " << where << ": " << printable(why) << "\n";
+  ++tally_.failed;
+}
+
+std::optional<std::vector<std::string>> R::words(const std::string& where, const std::string& line) {
+  try {
+    return scenario::splitWords(line);
+  } catch (const scenario::SyntaxError& e) {
+    error(where, "column " + std::to_string(e.column) + ": " + e.what());
+    return std::nullopt;
+  }
 }
 
 R::Outcome R::expect(const std::string& where, const std::vector<std::string>& words) {
@@ -188,7 +219,9 @@ R::Outcome R::expect(const std::string& where, const std::vector<std::string>& w
       return Outcome::passed;
     }
     ++tally_.failed;
-    out_ << "FAIL " << where << ": " << c.expected << " / " << c.found << "\n";
+    // What was found comes from forms and tables: a control character in it must not reach
+    // the terminal as it is.
+    out_ << printable("FAIL " + where + ": " + c.expected + " / " + c.found) << "\n";
     return Outcome::failed;
   }
   throw DesktopError("unknown expectation \"" + words[1] + "\"");
@@ -203,15 +236,8 @@ void R::runFile(const std::filesystem::path& file, const std::string& shown) {
     if (number == 1 && line.rfind("\xEF\xBB\xBF", 0) == 0) line.erase(0, 3);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::string where = shown + ":" + std::to_string(number);
-    std::vector<std::string> words;
-    try {
-      words = scenario::splitWords(line);
-    } catch (const scenario::SyntaxError& e) {
-      out_ << "ERROR " << where << ": column " << e.column << ": " << printable(e.what()) << "\n";
-      ++tally_.failed;
-      return;
-    }
-    if (runLine(where, words) == Outcome::error) return;
+    const auto read = words(where, line);
+    if (!read || runLine(where, *read) == Outcome::error) return;
   }
   // A file that cannot be read on ends as an error, never as a file that simply ended.
   if (!in.ok()) {

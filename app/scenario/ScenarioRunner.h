@@ -10,6 +10,7 @@
 #pragma once
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,14 @@ class ScenarioRunner {
   /// Runs one line's words (none: nothing happens). where is "FILE:LINE", for messages.
   Outcome runLine(const std::string& where, const std::vector<std::string>& words);
 
+  /// The words of a line as read at where; a line that cannot be read (a quote left open, an
+  /// unknown escape) prints its ERROR with the column and counts as a failure, giving none.
+  std::optional<std::vector<std::string>> words(const std::string& where, const std::string& line);
+
+  /// Prints the ERROR line of something at where that could not be carried out, and counts
+  /// it as a failure.
+  void error(const std::string& where, const std::string& why);
+
   /// Reads and runs a scenario file, stopping at its first ERROR. shown is the file's name as
   /// the messages give it.
   void runFile(const std::filesystem::path& file, const std::string& shown);
@@ -47,6 +56,11 @@ class ScenarioRunner {
 
   /// Every command and expectation, in the order `help` lists them.
   static std::vector<CommandHelp> help();
+
+  /// Why words typed as an answer of a kind (the answer commands' names: "answer", "popup",
+  /// "pickone", "colors", "font", "control") are none, as those commands say it; "" when
+  /// they are one.
+  static std::string answerFault(const std::string& kind, const std::vector<std::string>& words);
 
   /// The lines of a dialog as the terminal shows it when it appears.
   static std::string describeDialog(const DialogRecord& d);
@@ -150,6 +164,7 @@ class ScenarioRunner {
   void cmdMenu(const Args&);
   void cmdAction(const Args&);
   // answers
+  void queueAnswer(const Args& a, const std::string& kind);
   void cmdAnswer(const Args&);
   void cmdPopup(const Args&);
   void cmdPickOne(const Args&);

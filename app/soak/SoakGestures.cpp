@@ -331,6 +331,7 @@ Words SoakWalk::dataGesture() {
   const char state = it == tables_.end() ? 0 : it->second;
   if (r < 20 || (r < 42 && state == 0)) {
     tables_[table] = 'p';
+    keys_[table].clear();
     return {"table", table, "Cust No*", "Name", "Straße"};
   }
   // Rows go only into a plain table, and only a plain one is protected: the others would
@@ -340,7 +341,17 @@ Words SoakWalk::dataGesture() {
       tables_.erase(table);
       return {"remove", table};
     }
-    return {"row", table, std::to_string(below(1000)), someText(), "Grüße"};
+    // The table refuses a record whose key it holds already: the next free key is taken,
+    // and a table with every key taken is made anew.
+    std::set<long>& taken = keys_[table];
+    if (taken.size() >= 1000) {
+      taken.clear();
+      return {"table", table, "Cust No*", "Name", "Straße"};
+    }
+    long key = below(1000);
+    while (taken.count(key)) key = (key + 1) % 1000;
+    taken.insert(key);
+    return {"row", table, std::to_string(key), someText(), "Grüße"};
   }
   if (r < 36) {
     tables_[table] = 'c';

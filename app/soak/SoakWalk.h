@@ -107,6 +107,8 @@ class SoakWalk {
   std::vector<std::string> available_;  ///< every tool, by deliverable
   /// The walk's tables in WORK: 'p' plain, 'c' corrupt, 'e' encrypted.
   std::map<std::string, char> tables_;
+  /// The keys of the records the walk put into each plain table: a taken key is refused.
+  std::map<std::string, std::set<long>> keys_;
   /// The properties the walk made the host refuse: a developer's write of them fails too.
   std::set<std::tuple<WinId, ObjId, std::string>> refused_;
   /// Each form's states by its history's name for them (WindowHistory::state).

@@ -34,6 +34,9 @@ class Dispatcher {
   std::function<void()> onOutermostDone;
   /// Called when a timer's tick has run with every action it posted.
   std::function<void()> onTickDone;
+  /// Asked as a wait lets time pass, before each tick and each pause: when it says so, the
+  /// wait ends where it has got to (the developer interrupted it).
+  std::function<bool()> stopWaiting;
 
   /// Delivers an event the host's way: to the form's handler pre-filtered, then to the
   /// object's, then the default handling unless a handler disabled it. Returns the event for
@@ -100,7 +103,10 @@ class Dispatcher {
   };
   void deliver(Window& w, ObjId target, Event& e);
   void runTimer(WinId w, ObjId o);
-  void runDueTimers(long until);
+  /// Runs every timer due by until in the order they fall due; false when the wait was told
+  /// to stop before they had all run.
+  bool runDueTimers(long until);
+  bool stopped() const { return stopWaiting && stopWaiting(); }
   /// When the next timer falls due, or until when none does sooner.
   long nextDue(long until) const;
   void waitReal(long from, long until);

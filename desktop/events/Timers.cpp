@@ -37,12 +37,13 @@ void Dispatcher::runTimer(WinId w, ObjId o) {
   if (onTickDone) onTickDone();
 }
 
-void Dispatcher::runDueTimers(long until) {
+bool Dispatcher::runDueTimers(long until) {
   for (;;) {
     auto best = timers_.end();
     for (auto it = timers_.begin(); it != timers_.end(); ++it)
       if (it->second.due <= until && (best == timers_.end() || it->second.due < best->second.due)) best = it;
-    if (best == timers_.end()) return;
+    if (best == timers_.end()) return true;
+    if (stopped()) return false;
     runTimer(best->first.first, best->first.second);
   }
 }
@@ -58,15 +59,14 @@ void Dispatcher::wait(long ms) {
   const long from = clock_.now();
   const long until = from + std::max(0L, ms);
   if (clock_.real()) return waitReal(from, until);
-  runDueTimers(until);
-  clock_.advanceTo(until);
+  if (runDueTimers(until)) clock_.advanceTo(until);
 }
 
 void Dispatcher::waitReal(long from, long until) {
   // Real time is what has passed since the wait began; timers run as it reaches them, and a
   // pause before the next is at most 50 ms so that the wait ends close to its time.
   const Clock::Stopwatch watch;
-  while (clock_.now() < until) {
+  while (clock_.now() < until && !stopped()) {
     const long next = nextDue(until);
     const long reached = from + watch.elapsed();
     if (next > reached) clock_.pause(std::min(next - reached, 50L));

@@ -44,6 +44,13 @@ ObjId firstPage(Window& w) {
   return w.formObj;
 }
 
+/// The container named to draw or paste into; a Field or any other object that holds no
+/// objects is refused, by its class.
+ObjId containerNamed(const Object& o) {
+  if (!holdsObjects(o.cls)) throw DesktopError("a " + o.cls + " holds no objects");
+  return o.id;
+}
+
 /// The deepest container on the page whose box holds the point, the page itself when none.
 ObjId containerAt(Window& w, ObjId page, long x, long y) {
   ObjId found = page;
@@ -112,7 +119,9 @@ ObjId Desktop::draw(const std::string& title, const std::string& cls, long x, lo
     x = snapped(x, grid), y = snapped(y, grid), wd = snapped(wd, grid), ht = snapped(ht, grid);
   }
   std::string in = inObj;
-  if (in.empty()) {
+  if (!in.empty()) {
+    containerNamed(object(w, in));
+  } else {
     const ObjId page = firstPage(w);
     const ObjId c = containerAt(w, page, x, y);
     const Point at = c == page ? Point{} : onPage(w, w.objects.at(c));
@@ -183,8 +192,7 @@ void Desktop::paste(const std::string& title, const std::string& inObj) {
   Window& w = window(title);
   designSelection(w);
   if (objectClipboard_.empty()) throw DesktopError("the clipboard holds no objects");
-  const ObjId parent = inObj.empty() ? firstPage(w) : object(w, inObj).id;
-  if (!holdsObjects(w.objects.at(parent).cls)) throw DesktopError("a " + w.objects.at(parent).cls + " holds no objects");
+  const ObjId parent = containerNamed(inObj.empty() ? w.objects.at(firstPage(w)) : object(w, inObj));
   // Onto the page, a copy lands beside where its original stood on its page; into a
   // container, beside its place in its own container.
   const bool ontoPage = w.objects.at(parent).cls == "Page";

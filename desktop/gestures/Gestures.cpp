@@ -57,6 +57,8 @@ auto withKeys(bool ctrl, bool shift) {
 }  // namespace
 
 Object& Desktop::object(Window& w, const std::string& ref) {
+  // A table, query or editor window and another program's window hold no objects to name.
+  if (!w.formObj) throw DesktopError("\"" + w.title + "\" holds no objects");
   if (ref.size() > 1 && ref[0] == '@') return numberedButton(w, objectOrder(w), ref);
   if (ref == w.formObject().name) return w.formObject();
   try {

@@ -1,5 +1,5 @@
-// How events end: what a posted action posts, a gesture left by an exception, and a window
-// that closes itself while it closes.
+// How events end: what a posted action posts, a gesture left by an exception, a window that
+// closes itself while it closes, and a wait told to stop.
 #include <gtest/gtest.h>
 
 #include "frame/Actions.h"
@@ -16,6 +16,7 @@ class Poster : public Tool {
  public:
   int actions = 0;
   int closes = 0;
+  int ticks = 0;
   ToolWindow build() override {
     ToolWindow w;
     w.layout.title = "Poster";
@@ -27,6 +28,9 @@ class Poster : public Tool {
       UIObject(e.target()).postAction(UserAction + 1);
     });
     w.on("ask", EventKind::pushButton, [](Event&) { msgQuestion("Sure?", "No answer is queued"); });
+    w.layout.objects.push_back(LayoutObject::placed("Button", "tick", "", 100, 900, 1000, 300, "Tick"));
+    w.on("tick", EventKind::pushButton, [](Event& e) { UIObject(e.target()).setTimer(500); });
+    w.on("tick", EventKind::timer, [this](Event&) { ++ticks; });
     w.on("", EventKind::close, [this](Event& e) {
       if (e.targetIsForm() && ++closes == 1) host().closeWindow(e.window());
     });
@@ -44,6 +48,23 @@ TEST_F(DesktopTest, AnActionThatPostsItselfRunsOnceAtEachSettle) {
   EXPECT_EQ(tool->actions, 1);
   desk.wait(0);
   EXPECT_EQ(tool->actions, 2);
+}
+
+// A wait told to stop (Ctrl-C in run or repl) ends where it has got to, however long it was
+// to be: an interrupt had to wait for its end, up to 25 days of the terminal's real time.
+TEST_F(DesktopTest, AWaitToldToStopEndsWhereItHasGotTo) {
+  auto t = std::make_unique<Poster>();
+  Poster* tool = t.get();
+  desk.openTool("POST", std::move(t));
+  desk.press("Poster", "Tick");
+  const long from = desk.now();
+  desk.stopWaitingWhen([&] { return tool->ticks >= 3; });
+  desk.wait(2000000000);
+  EXPECT_EQ(tool->ticks, 3);
+  EXPECT_EQ(desk.now(), from + 1500);
+  desk.stopWaitingWhen({});
+  desk.wait(1000);
+  EXPECT_EQ(tool->ticks, 5);
 }
 
 // A question with no answer leaves the gesture by an exception; the desktop must not think an

@@ -50,6 +50,11 @@ struct ErrorCase {
 
 TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
   run({"form", "Orders"});
+  run({"add", "Orders", "Field", "#Field3"});
+  run({"select", "Orders", "#Field3"});
+  run({"copy", "Orders"});
+  run({"window", "Table : :WORK:ORDERS.DB"});
+  run({"toplevel", "Calc"});
   const ErrorCase cases[] = {
       {{"frobnicate"}, "unknown command \"frobnicate\""},
       {{"expect", "colour"}, "unknown expectation \"colour\""},
@@ -65,6 +70,20 @@ TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
       {{"row", ":WORK:NONE.DB", "1"}, "NONE.DB"},
       {{"expect", "linematch", "Orders", "#Page2", "1", "("}, "the regular expression is malformed"},
       {{"expect", "count", "Orders", "#Page2", "1"}, "\"#Page2\" is no list"},
+      // A window that is no form holds no objects to name.
+      {{"set", "Table : :WORK:ORDERS.DB", "#Field3", "Color", "Red"}, "\"Table : :WORK:ORDERS.DB\" holds no objects"},
+      {{"click", "Calc", "@1"}, "\"Calc\" holds no objects"},
+      // Only a container takes objects, drawn or pasted; a field drawn into a field was made.
+      {{"draw", "Orders", "Field", "10", "10", "100", "100", "in", "#Field3"}, "a Field holds no objects"},
+      {{"paste", "Orders", "in", "#Field3"}, "a Field holds no objects"},
+      // Numbers past what the host holds are refused by their word, before any sum with them
+      // could overflow (the wait ran no timer at all, a nudge wrote a position wrapped round).
+      {{"wait", "9223372036854775807"}, "9223372036854775807 is above 2147483647 (usage: wait MS)"},
+      {{"wait", "99999999999999999999"}, "99999999999999999999 is out of range: above 2147483647"},
+      {{"nudge", "Orders", "9223372036854775807", "0"}, "9223372036854775807 is above 2147483647"},
+      {{"move", "Orders", "-3000000000", "0", "100", "100"}, "-3000000000 is below -2147483647"},
+      {{"draw", "Orders", "Field", "0", "0", "4294967296", "300"}, "4294967296 is above 2147483647"},
+      {{"expect", "count", "Orders", "#Page2", "-99999999999999999999"}, "is out of range: below 0"},
   };
   for (auto& c : cases) {
     EXPECT_EQ(run(c.words), ScenarioRunner::Outcome::error) << c.words[0];
@@ -73,6 +92,7 @@ TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
     EXPECT_NE(o.find(c.says), std::string::npos) << o;
   }
   EXPECT_EQ(tally.failed, long(std::size(cases)));
+  EXPECT_EQ(run({"expect", "exists", "Table : :WORK:ORDERS.DB", "#Field3", "no"}), ScenarioRunner::Outcome::passed);
   // Nothing a failed command pushed stays on the host's error stack.
   EXPECT_EQ(desk.errorCode(), 0);
 }
@@ -133,6 +153,38 @@ TEST_F(RunnerTest, BytesThatAreNoTextAreShownEscapedInAnError) {
   EXPECT_EQ(output(), "ERROR s.scn:1: unknown command \"cl\\xFF\\x1B[2Jose\"\n");
 }
 
+// What a failed expect found comes from forms and tables, where a control character may
+// stand: it goes to the terminal escaped, as an error's words do.
+TEST_F(RunnerTest, ControlCharactersFoundAreShownEscapedInAFailure) {
+  run({"form", "Orders\x1b]0;title\x07"});
+  run({"add", "Orders\x1b]0;title\x07", "Text", "t", "Text=\x1b[2Jcleared\r"});
+  run({"expect", "windows"});
+  run({"expect", "text", "Orders\x1b]0;title\x07", "t", "cleared"});
+  EXPECT_EQ(output(),
+            "FAIL s.scn:7: windows none / Orders\\x1B]0;title\\x07\n"
+            "FAIL s.scn:7: text cleared / \"\\x1B[2Jcleared\\x0D\"\n");
+}
+
+// A list line is matched whatever its length: the matcher that recursed once per character
+// went past the stack on a line of twenty thousand (a long title in Posimark's list) and the
+// program died. A back-reference, which needs that matcher, is refused on such a line.
+TEST_F(RunnerTest, ARegularExpressionIsMatchedAgainstALineOfAnyLength) {
+  const std::string title(100000, 'T');
+  run({"form", title});
+  run({"tool", "POSIMARK"});
+  run({"wait", "600"});
+  run({"press", "POSIMARK", "Copy"});
+  EXPECT_EQ(run({"expect", "linematch", "POSIMARK", "positionsField", "1", "(T|x)*"}), ScenarioRunner::Outcome::passed);
+  EXPECT_EQ(run({"expect", "linematch", "POSIMARK", "positionsField", "1", "T*x"}), ScenarioRunner::Outcome::failed);
+  EXPECT_EQ(run({"expect", "linematch", "POSIMARK", "positionsField", "2", " +\\((\\d+),\\1,.*"}),
+            ScenarioRunner::Outcome::passed);
+  output();
+  EXPECT_EQ(run({"expect", "linematch", "POSIMARK", "positionsField", "1", "(T)\\1*"}), ScenarioRunner::Outcome::error);
+  EXPECT_EQ(output(),
+            "ERROR s.scn:7: a regular expression with a back-reference is matched against lines of up to 2000 bytes, "
+            "and this one has 100000\n");
+}
+
 // A scenario's save, like every save, does not write over what another program wrote to the
 // file since it was loaded, unless told to with force.
 TEST_F(RunnerTest, ASaveOverAFileAnotherProgramWroteIsAnErrorUnlessForced) {
@@ -178,6 +230,47 @@ TEST_F(RunnerTest, AQuestionWithoutAnAnswerIsAnErrorAndTheDesktopGoesOn) {
   run({"expect", "dialog", "question", "Sure?"});
   run({"expect", "nodialog"});
   EXPECT_EQ(output(), "");
+}
+
+// An answer of the wrong kind stops the gesture, and the answers still queued go with it:
+// left there, each later question met the same stale answer and the terminal's session could
+// not go on.
+TEST_F(RunnerTest, AGestureStoppedByItsAnswersDropsTheAnswersStillQueued) {
+  std::vector<std::string> log;
+  desk.openTool("ASKER", std::make_unique<AskingTool>(&log));
+  run({"popup", "Red"});
+  run({"answer", "No"});
+  EXPECT_EQ(run({"press", "Asker", "Ask"}), ScenarioRunner::Outcome::error);
+  EXPECT_EQ(output(),
+            "ERROR s.scn:7: the question \"Sure?\" waits for an answer of kind 'answer', but the next queued answer is "
+            "'popup'; the answers still queued are dropped\n");
+  run({"answer", "Yes"});
+  EXPECT_EQ(run({"press", "Asker", "Ask"}), ScenarioRunner::Outcome::done);
+  EXPECT_EQ(log, std::vector<std::string>{"answer Yes"});
+}
+
+// An answer typed at the terminal is checked as the answer commands check theirs: "abc" to
+// the pick-one form was taken as no choice and took the selection away without a word.
+TEST(ScenarioAnswers, ATypedAnswerIsRefusedForWhatItsCommandRefuses) {
+  struct Case {
+    const char* kind;
+    std::vector<std::string> words;
+    const char* fault;  ///< "" when the words are an answer of that kind
+  };
+  const Case cases[] = {
+      {"pickone", {"2"}, ""},
+      {"pickone", {"abc"}, "\"abc\" is no whole number (usage: pickone N)"},
+      {"pickone", {"2", "3"}, "too many words (usage: pickone N)"},
+      {"colors", {"Save", "1=255"}, ""},
+      {"colors", {"Save", "255"}, "\"255\" is not SLOT=VALUE (usage: colors VERDICT [SLOT=VALUE]...)"},
+      {"font", {"Arial", "10", "0", "400", "0", "0"}, ""},
+      {"font", {"Arial", "10"}, "too few words (usage: font FACE SIZE ITALIC BOLD UNDERLINE STRIKEOUT)"},
+      {"control", {"Interval=500"}, ""},
+      {"control", {"=500"}, "\"=500\" is not KEY=VALUE (usage: control KEY=VALUE...)"},
+      {"popup", {"Red"}, ""},
+      {"popup", {"Dark", "Blue"}, "too many words (usage: popup TEXT|none)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ScenarioRunner::answerFault(c.kind, c.words), c.fault) << c.kind;
 }
 
 TEST_F(RunnerTest, RemovingAnOutsideComponentMakesItFailToOpen) {

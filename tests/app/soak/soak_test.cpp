@@ -53,6 +53,22 @@ TEST(Soak, AShortWalkPassesAndReplaysAsAScenario) {
   EXPECT_EQ(endState(desk), walked);
 }
 
+// Rows go into the walk's keyed tables with keys drawn at random; a table refuses a key it
+// holds, so the walk must never draw one twice. These seeds drew a taken key within their
+// first thousand ticks.
+TEST(Soak, RowsNeverTakeAKeyTheirTableHolds) {
+  for (std::uint64_t seed : {1048u, 1214u, 1244u}) {
+    TempDir dir;
+    Desktop desk(testOptions(dir));
+    app::SoakOptions o;
+    o.seed = seed;
+    o.ticks = 1100;
+    app::SoakReport r = app::runSoak(desk, o);
+    EXPECT_FALSE(r.failed) << "seed " << seed << ": " << r.failure;
+    EXPECT_GT(r.gestures["row"], 0) << "seed " << seed;
+  }
+}
+
 // Two walks from one seed are the same walk, so a printed seed is enough to find a fault again.
 TEST(Soak, ASeedWalksTheSameWayEveryTime) {
   std::string first, second;
