@@ -29,17 +29,31 @@ constexpr const char* kJson = "application/json; charset=utf-8";
 constexpr int kMaxDepth = 32;
 
 /// What a post holds: its JSON, discarded when it is no JSON. A post nested deeper than any
-/// gesture sets tooDeep and is not kept: copying or printing such a value takes a step of the
-/// stack for each level, and a body within the cap holds hundreds of thousands of them.
+/// gesture sets tooDeep and is not parsed: copying or printing such a value takes a step of the
+/// stack for each level, and a body within the cap holds hundreds of thousands of them. The
+/// depth is counted on the text first, in one pass: the parser's own per-value callback made a
+/// post of ten thousand gestures many times slower to read.
 json parsePost(const std::string& text, bool& tooDeep) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) {
+        tooDeep = true;
+        return json(json::value_t::discarded);
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
   tooDeep = false;
-  const json::parser_callback_t keep = [&tooDeep](int depth, json::parse_event_t, json&) {
-    if (depth > kMaxDepth) tooDeep = true;
-    return !tooDeep;
-  };
-  json v = json::parse(text, keep, false);
-  if (tooDeep) v = json(json::value_t::discarded);
-  return v;
+  return json::parse(text, nullptr, false);
 }
 
 const std::string kTooDeep = "the post nests deeper than " + std::to_string(kMaxDepth) + " lists or objects";
