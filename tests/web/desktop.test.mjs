@@ -101,14 +101,21 @@ test('the view switches between design and run', async () => {
 
 test('the host is minimized and restored from the menu', async () => {
   const { page, server } = d;
+  await page.click('.win[data-title="Orders"] .obj[data-name="title"]');
+  await waitForState(server, (s) => windowOf(s, 'Orders').selection.join() === '#Page2.title');
   await page.click('#menu-host .menu-title');
   await page.click('#menu-host .menu-item:has-text("Minimize")');
   await waitForState(server, (s) => s.desk.minimized);
   await page.waitForSelector('#minimized', { state: 'visible' });
   await page.waitForSelector('.win[data-title="Orders"]', { state: 'hidden' });
+  // With the forms out of sight, the palette goes too, and the keys leave them alone.
+  await page.waitForSelector('#palette', { state: 'hidden' });
+  await page.keyboard.press('Delete');
   await page.click('#restore');
   await waitForState(server, (s) => !s.desk.minimized);
   await page.waitForSelector('.win[data-title="Orders"]', { state: 'visible' });
+  await page.waitForSelector('#palette', { state: 'visible' });
+  assert.ok(objectOf(windowOf(await state(server), 'Orders'), 'title'), 'Delete on the minimized host deleted the title');
 });
 
 test('the form is saved back to its file', async () => {
