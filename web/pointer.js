@@ -123,15 +123,18 @@ const Pointer = (() => {
   function resized(o, dir, dx, dy) {
     let [x, y] = o.rel;
     let [, , w, h] = o.box;
-    if (dir.includes('e')) w = Math.max(MIN_SIZE, w + dx);
-    if (dir.includes('s')) h = Math.max(MIN_SIZE, h + dy);
+    // A line is level or upright with a side of nothing: its handles all lie on it, and the
+    // corner's on top at its end must not give it a height it was never dragged to.
+    const least = o.cls === 'Line' ? 0 : MIN_SIZE;
+    if (dir.includes('e')) w = Math.max(least, w + dx);
+    if (dir.includes('s')) h = Math.max(least, h + dy);
     if (dir.includes('w')) {
-      const nw = Math.max(MIN_SIZE, w - dx);
+      const nw = Math.max(least, w - dx);
       x += w - nw;
       w = nw;
     }
     if (dir.includes('n')) {
-      const nh = Math.max(MIN_SIZE, h - dy);
+      const nh = Math.max(least, h - dy);
       y += h - nh;
       h = nh;
     }
