@@ -120,3 +120,16 @@ test("the keys in the inspector's sheet are the sheet's, not the selected object
   assert.ok(customer, 'Delete in the sheet deleted the field');
   assert.deepEqual(customer.box, was, 'an arrow in the sheet moved the field');
 });
+
+test('a value left with Tab is written as one left with Enter', async () => {
+  const { page, server } = d;
+  await page.click('.win[data-title="Orders"] .obj[data-name="OrderNo"]');
+  await page.waitForSelector(`${insp} .obj[data-name="currentObject#TEXT"] >> text=/OrderNo +Field/`);
+  const value = `${insp} .obj[data-name="displayProperty#FIELD"] input`;
+  await page.click(sheetLine('Color'));
+  await page.click(value);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type('Yellow');
+  await page.keyboard.press('Tab');
+  await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#ffff00');
+});
