@@ -64,14 +64,18 @@ test('typing right after picking a line reaches the value field', async () => {
   await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#ff0000');
 });
 
+/** Picks the sheet's Color line, types a colour into the value field and leaves it by this key. */
+async function typeColour(page, colour, key) {
+  await page.click(sheetLine('Color'));
+  await page.click(`${insp} .obj[data-name="displayProperty#FIELD"] input`);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(colour);
+  await page.keyboard.press(key);
+}
+
 test('after typing into the inspector, a click on the form takes the keys that follow', async () => {
   const { page, server } = d;
-  const value = `${insp} .obj[data-name="displayProperty#FIELD"] input`;
-  await page.click(sheetLine('Color'));
-  await page.click(value);
-  await page.keyboard.press('Control+A');
-  await page.keyboard.type('Green');
-  await page.keyboard.press('Enter');
+  await typeColour(page, 'Green', 'Enter');
   await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#00ff00');
   // A press on the form's title bar, then on an object: Delete and Ctrl+Z are the designer's.
   await page.click('.win[data-title="Orders"] .titlebar .title');
@@ -125,11 +129,6 @@ test('a value left with Tab is written as one left with Enter', async () => {
   const { page, server } = d;
   await page.click('.win[data-title="Orders"] .obj[data-name="OrderNo"]');
   await page.waitForSelector(`${insp} .obj[data-name="currentObject#TEXT"] >> text=/OrderNo +Field/`);
-  const value = `${insp} .obj[data-name="displayProperty#FIELD"] input`;
-  await page.click(sheetLine('Color'));
-  await page.click(value);
-  await page.keyboard.press('Control+A');
-  await page.keyboard.type('Yellow');
-  await page.keyboard.press('Tab');
+  await typeColour(page, 'Yellow', 'Tab');
   await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#ffff00');
 });
