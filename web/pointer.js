@@ -23,9 +23,10 @@ const Pointer = (() => {
     return { kind, w, win, objs, x0: e.clientX, y0: e.clientY, moved: false };
   }
 
-  /** A press on a title bar starts moving its window; the bar's buttons are their own. */
+  /** A press on a title bar starts moving its window; the bar's buttons and entry (the
+   * inspector's search box) are their own. */
   function pressTitle(e, w, win) {
-    if (e.target.closest('button')) return;
+    if (e.target.closest('button, input')) return;
     drag = { ...startDrag('window', e, w, win, []), left: w.offsetLeft, top: w.offsetTop };
     w.classList.add('dragging');
     e.preventDefault();

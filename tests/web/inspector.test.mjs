@@ -1,7 +1,7 @@
 // The Property Inspector in the page: selecting a field changes its header and sheet, a value
 // typed into it is written to the field, and a colour picked from the right-click popup too;
 // a press on the form afterwards takes the keys from the field typed in, and a box waiting
-// or the inspector's sheet keeps them from the form.
+// or the inspector's sheet keeps them from the form; Ctrl+F finds a property.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openDesktop, waitForState, windowOf, objectOf, state } from './harness.mjs';
@@ -131,4 +131,24 @@ test('a value left with Tab is written as one left with Enter', async () => {
   await page.waitForSelector(`${insp} .obj[data-name="currentObject#TEXT"] >> text=/OrderNo +Field/`);
   await typeColour(page, 'Yellow', 'Tab');
   await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#ffff00');
+});
+
+test('Ctrl+F finds a property on the sheet, and its box takes a click to type on', async () => {
+  const { page, server } = d;
+  const highlighted = (s) => {
+    const l = objectOf(windowOf(s, 'INSP1024'), 'propertiesList#LIST');
+    return l.lines[l.highlight - 1] || '';
+  };
+  await page.click(`${insp} .titlebar .title`);
+  await page.keyboard.press('Control+f');
+  await page.keyboard.type('typ');
+  await page.click('.win[data-title="Orders"] .titlebar .title');
+  // Back into the box, as the developer goes on with the name.
+  await page.click(`${insp} .find-property`);
+  await page.keyboard.type('eface');
+  assert.equal(await page.inputValue(`${insp} .find-property`), 'typeface');
+  await page.keyboard.press('Enter');
+  await waitForState(server, (s) => /^ Font\.Typeface /.test(highlighted(s)));
+  await page.keyboard.press('Escape');
+  await page.waitForSelector(`${insp} .find-property`, { state: 'detached' });
 });
