@@ -44,7 +44,8 @@ const Designer = (() => {
       document.body.appendChild(pal);
     }
     const doc = frontDocument();
-    const classes = (doc && Draw.isDesign(doc) && design(doc).palette) || [];
+    // The host minimized hides its forms, and the palette with them.
+    const classes = (doc && Draw.isDesign(doc) && !page.snap.desk.minimized && design(doc).palette) || [];
     if (!classes.includes(armed)) armed = null;
     const sig = JSON.stringify([classes, armed]);
     pal.hidden = classes.length === 0;
@@ -152,9 +153,12 @@ const Designer = (() => {
    */
   const asking = () => !$('#modal').hidden || !$('#popup').hidden || !!document.querySelector('.designer-modal');
 
+  /** Whether the forms are out of sight, the host minimized: no key works on them then. */
+  const minimized = () => !!page.snap.desk.minimized;
+
   function onKeyDown(e) {
     if (e.key === 'Escape' && resetMenuShown) return closeResetMenu();
-    if (typing(e) || !page.snap || asking()) return;
+    if (typing(e) || !page.snap || asking() || minimized()) return;
     const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
     const ctrl = e.ctrlKey || e.metaKey;
     if (ctrl && key === 'f' && findOnInspector()) return e.preventDefault();

@@ -23,9 +23,10 @@ const Pointer = (() => {
     return { kind, w, win, objs, x0: e.clientX, y0: e.clientY, moved: false };
   }
 
-  /** A press on a title bar starts moving its window; the bar's buttons are their own. */
+  /** A press on a title bar starts moving its window; the bar's buttons and entry (the
+   * inspector's search box) are their own. */
   function pressTitle(e, w, win) {
-    if (e.target.closest('button')) return;
+    if (e.target.closest('button, input')) return;
     drag = { ...startDrag('window', e, w, win, []), left: w.offsetLeft, top: w.offsetTop };
     w.classList.add('dragging');
     e.preventDefault();
@@ -123,15 +124,18 @@ const Pointer = (() => {
   function resized(o, dir, dx, dy) {
     let [x, y] = o.rel;
     let [, , w, h] = o.box;
-    if (dir.includes('e')) w = Math.max(MIN_SIZE, w + dx);
-    if (dir.includes('s')) h = Math.max(MIN_SIZE, h + dy);
+    // A line is level or upright with a side of nothing: its handles all lie on it, and the
+    // corner's on top at its end must not give it a height it was never dragged to.
+    const least = o.cls === 'Line' ? 0 : MIN_SIZE;
+    if (dir.includes('e')) w = Math.max(least, w + dx);
+    if (dir.includes('s')) h = Math.max(least, h + dy);
     if (dir.includes('w')) {
-      const nw = Math.max(MIN_SIZE, w - dx);
+      const nw = Math.max(least, w - dx);
       x += w - nw;
       w = nw;
     }
     if (dir.includes('n')) {
-      const nh = Math.max(MIN_SIZE, h - dy);
+      const nh = Math.max(least, h - dy);
       y += h - nh;
       h = nh;
     }

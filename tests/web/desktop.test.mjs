@@ -1,10 +1,10 @@
 // The page shows the sample forms and a tool window; a click selects an object; a drag moves
-// it; a box appears and is answered in the page.
+// it; a handle resizes it, and a level line stays level; a box appears and is answered in the page.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { openDesktop, waitForState, windowOf, objectOf, state } from './harness.mjs';
+import { openDesktop, waitForState, windowOf, objectOf, state, gesture } from './harness.mjs';
 
 let d;
 before(async () => { d = await openDesktop(['LOOKOUT640']); });
@@ -74,6 +74,24 @@ test('each of the eight handles resizes the selected object from its side or cor
   }
 });
 
+test('a level line lengthened by its end stays level', async () => {
+  const { page, server } = d;
+  const rule = '.win[data-title="Orders"] .obj[data-name="rule"]';
+  await page.click('.win[data-title="Orders"] .titlebar .title');
+  await gesture(server, { op: 'select', title: 'Orders', objs: ['#Page2.rule'] });
+  await page.waitForSelector(`${rule}.selected > .handle`, { state: 'attached' });
+  const was = objectOf(windowOf(await state(server), 'Orders'), 'rule').box;
+  // Whichever of its handles lies on top at the line's right end.
+  const h = await page.locator(`${rule} > .handle[data-dir="e"]`).boundingBox();
+  const [x, y] = [h.x + h.width / 2, h.y + h.height / 2];
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x + 30, y, { steps: 4 });
+  await page.mouse.up();
+  const s = await waitForState(server, (t) => objectOf(windowOf(t, 'Orders'), 'rule').box[2] !== was[2]);
+  assert.deepEqual(objectOf(windowOf(s, 'Orders'), 'rule').box, [was[0], was[1], was[2] + 450, 0]);
+});
+
 test('a box appears in the page and is answered there', async () => {
   const { page, server } = d;
   // Opening the inspector the first time writes its constants table and says so in a box.
@@ -101,14 +119,21 @@ test('the view switches between design and run', async () => {
 
 test('the host is minimized and restored from the menu', async () => {
   const { page, server } = d;
+  await page.click('.win[data-title="Orders"] .obj[data-name="title"]');
+  await waitForState(server, (s) => windowOf(s, 'Orders').selection.join() === '#Page2.title');
   await page.click('#menu-host .menu-title');
   await page.click('#menu-host .menu-item:has-text("Minimize")');
   await waitForState(server, (s) => s.desk.minimized);
   await page.waitForSelector('#minimized', { state: 'visible' });
   await page.waitForSelector('.win[data-title="Orders"]', { state: 'hidden' });
+  // With the forms out of sight, the palette goes too, and the keys leave them alone.
+  await page.waitForSelector('#palette', { state: 'hidden' });
+  await page.keyboard.press('Delete');
   await page.click('#restore');
   await waitForState(server, (s) => !s.desk.minimized);
   await page.waitForSelector('.win[data-title="Orders"]', { state: 'visible' });
+  await page.waitForSelector('#palette', { state: 'visible' });
+  assert.ok(objectOf(windowOf(await state(server), 'Orders'), 'title'), 'Delete on the minimized host deleted the title');
 });
 
 test('the form is saved back to its file', async () => {

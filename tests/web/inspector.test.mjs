@@ -1,7 +1,7 @@
 // The Property Inspector in the page: selecting a field changes its header and sheet, a value
 // typed into it is written to the field, and a colour picked from the right-click popup too;
 // a press on the form afterwards takes the keys from the field typed in, and a box waiting
-// or the inspector's sheet keeps them from the form.
+// or the inspector's sheet keeps them from the form; Ctrl+F finds a property.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { openDesktop, waitForState, windowOf, objectOf, state } from './harness.mjs';
@@ -64,14 +64,18 @@ test('typing right after picking a line reaches the value field', async () => {
   await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#ff0000');
 });
 
+/** Picks the sheet's Color line, types a colour into the value field and leaves it by this key. */
+async function typeColour(page, colour, key) {
+  await page.click(sheetLine('Color'));
+  await page.click(`${insp} .obj[data-name="displayProperty#FIELD"] input`);
+  await page.keyboard.press('Control+A');
+  await page.keyboard.type(colour);
+  await page.keyboard.press(key);
+}
+
 test('after typing into the inspector, a click on the form takes the keys that follow', async () => {
   const { page, server } = d;
-  const value = `${insp} .obj[data-name="displayProperty#FIELD"] input`;
-  await page.click(sheetLine('Color'));
-  await page.click(value);
-  await page.keyboard.press('Control+A');
-  await page.keyboard.type('Green');
-  await page.keyboard.press('Enter');
+  await typeColour(page, 'Green', 'Enter');
   await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#00ff00');
   // A press on the form's title bar, then on an object: Delete and Ctrl+Z are the designer's.
   await page.click('.win[data-title="Orders"] .titlebar .title');
@@ -119,4 +123,32 @@ test("the keys in the inspector's sheet are the sheet's, not the selected object
   const customer = objectOf(windowOf(s, 'Orders'), 'Customer');
   assert.ok(customer, 'Delete in the sheet deleted the field');
   assert.deepEqual(customer.box, was, 'an arrow in the sheet moved the field');
+});
+
+test('a value left with Tab is written as one left with Enter', async () => {
+  const { page, server } = d;
+  await page.click('.win[data-title="Orders"] .obj[data-name="OrderNo"]');
+  await page.waitForSelector(`${insp} .obj[data-name="currentObject#TEXT"] >> text=/OrderNo +Field/`);
+  await typeColour(page, 'Yellow', 'Tab');
+  await waitForState(server, (s) => objectOf(windowOf(s, 'Orders'), 'OrderNo').fill === '#ffff00');
+});
+
+test('Ctrl+F finds a property on the sheet, and its box takes a click to type on', async () => {
+  const { page, server } = d;
+  const highlighted = (s) => {
+    const l = objectOf(windowOf(s, 'INSP1024'), 'propertiesList#LIST');
+    return l.lines[l.highlight - 1] || '';
+  };
+  await page.click(`${insp} .titlebar .title`);
+  await page.keyboard.press('Control+f');
+  await page.keyboard.type('typ');
+  await page.click('.win[data-title="Orders"] .titlebar .title');
+  // Back into the box, as the developer goes on with the name.
+  await page.click(`${insp} .find-property`);
+  await page.keyboard.type('eface');
+  assert.equal(await page.inputValue(`${insp} .find-property`), 'typeface');
+  await page.keyboard.press('Enter');
+  await waitForState(server, (s) => /^ Font\.Typeface /.test(highlighted(s)));
+  await page.keyboard.press('Escape');
+  await page.waitForSelector(`${insp} .find-property`, { state: 'detached' });
 });
