@@ -349,11 +349,7 @@ int runBind(const BindOptions& o, std::ostream& out, std::ostream& err) {
     const std::string changed = run.run();
     const std::optional<fs::path> target = o.inPlace ? std::optional<fs::path>(o.file) : o.output;
     if (target) run.save(*target);
-    out << file << ": " << changed << "; "
-        << (!target ? std::string("nothing written (give -o OUT or --in-place)")
-                    : o.inPlace ? std::string("written in place")
-                                : "written to " + target->string())
-        << "\n";
+    out << file << ": " << changed << "; " << whereWritten(target, o.inPlace) << "\n";
     return 0;
   } catch (const SetupError& e) {
     err << "deskside bind: " << e.what() << "\n";

@@ -103,8 +103,9 @@ void addSheetCommand(CLI::App& app) {
   auto* cmd = app.add_subcommand("sheet", "Prints the Property Inspector's sheet of objects of a form file");
   auto o = std::make_shared<SheetOptions>();
   cmd->add_option("FILE", o->files, "the form or report files")->required();
-  cmd->add_option("--object", o->objects, "an object by name or full name (repeatable); none: the form itself");
-  cmd->add_flag("--all", o->all, "every object of the form, containers first");
+  CLI::Option* objects =
+      cmd->add_option("--object", o->objects, "an object by name or full name (repeatable); none: the form itself");
+  cmd->add_flag("--all", o->all, "every object of the form, containers first")->excludes(objects);
   cmd->add_option("--layout", o->layout, "the inspector's layout")->check(CLI::IsMember({"INSP1024", "INSP800", "INSP640"}));
   cmd->add_option("--version", o->version, "the host version whose properties are read")->check(CLI::IsMember({"4.5", "5.0"}));
   app::addJobsOption(*cmd, o->jobs);

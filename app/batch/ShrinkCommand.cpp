@@ -338,11 +338,7 @@ int shrinkOne(const ShrinkOptions& o, const fs::path& file, const std::string& r
       }
     if (target && !o.dryRun) run.save(file, *target);
     out << file.string() << ": " << summary(c) << "; "
-        << (o.dryRun ? std::string("nothing written (--dry-run)")
-            : !target ? std::string("nothing written (give -o OUT or --in-place)")
-                    : o.inPlace ? std::string("written in place")
-                                : "written to " + target->string())
-        << "\n";
+        << (o.dryRun ? std::string("nothing written (--dry-run)") : whereWritten(target, o.inPlace)) << "\n";
     out.flush();
     return 0;
   } catch (const FileFailure& e) {

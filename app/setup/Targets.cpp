@@ -48,4 +48,11 @@ bool resultsMeetInputs(const std::vector<fs::path>& files, const TargetOf& targe
   return false;
 }
 
+std::string whereWritten(const std::optional<std::filesystem::path>& target, bool inPlace) {
+  if (!target) return "nothing written (give -o OUT or --in-place)";
+  if (inPlace) return "written in place";
+  if (*target == "-") return "written to standard output";
+  return "written to " + target->string();
+}
+
 }  // namespace deskside::app

@@ -36,4 +36,8 @@ std::vector<std::string> refusedTargets(const std::vector<std::filesystem::path>
 /// after another, in their order, as the refusals above assume.
 bool resultsMeetInputs(const std::vector<std::filesystem::path>& files, const TargetOf& targetOf);
 
+/// How a run's last line says where its result went: nowhere, over its file, to standard output
+/// (`-o -`), or to the file named.
+std::string whereWritten(const std::optional<std::filesystem::path>& target, bool inPlace);
+
 }  // namespace deskside::app

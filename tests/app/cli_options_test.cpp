@@ -64,6 +64,7 @@ TEST(CommandLine, AMistakeNamesItsCommand) {
       {{}, "deskside: a command is required, one of run, repl,"},
       {{"shrink"}, "deskside shrink: FILE is required\nRun deskside shrink --help"},
       {{"render", "a.json", "-o", "a.svg", "--bogus"}, "deskside render: The following argument was not expected: --bogus"},
+      {{"sheet", "a.json", "--object", "x", "--all"}, "deskside sheet: --object excludes --all"},
       {{"convert", "a.json"}, "deskside convert: give the file to write, as OUT or with -o OUT"},
       {{"convert", "a.json", "b.lfm", "-o", "c.lfm"}, "deskside convert: --output excludes OUT"},
   };

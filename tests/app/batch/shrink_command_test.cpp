@@ -123,6 +123,15 @@ TEST_F(ShrinkCommandTest, InPlaceRewritesTheFileWithOneLineOfWhatChanged) {
   EXPECT_EQ(propIn(f, "fixed", "Font.Size"), "5");
 }
 
+TEST_F(ShrinkCommandTest, AResultOnStandardOutputIsSaidToGoThere) {
+  app::ShrinkOptions o = byFactor({fontsForm()}, "0.5");
+  o.output = "-";
+  EXPECT_EQ(shrink(o), 0) << err.str();
+  const std::string said = "1 font replaced; written to standard output\n";
+  ASSERT_GE(out.str().size(), said.size());
+  EXPECT_EQ(out.str().substr(out.str().size() - said.size()), said) << out.str();
+}
+
 TEST_F(ShrinkCommandTest, WithoutAnOutputNothingIsWritten) {
   const fs::path f = fontsForm();
   const std::string before = readAll(f);
