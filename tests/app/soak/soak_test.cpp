@@ -69,6 +69,33 @@ TEST(Soak, RowsNeverTakeAKeyTheirTableHolds) {
   }
 }
 
+// A walk at host version 4.5 replays only at 4.5: its first line says so, and so replayed it
+// holds. The line named the seed and the ticks alone, and a replay at the default 5.0 went
+// its own way (a popup without the entry the walk had picked).
+TEST(Soak, AWalkNamesTheHostVersionItReplaysAt) {
+  TempDir walkDir, replayDir;
+  std::ostringstream out;
+  {
+    Desktop desk(testOptions(walkDir, "4.5"));
+    app::SoakOptions o;
+    o.seed = 5;
+    o.ticks = 300;
+    o.scenario = &out;
+    EXPECT_FALSE(app::runSoak(desk, o).failed);
+  }
+  const std::string walk = out.str();
+  EXPECT_EQ(walk.substr(0, walk.find('\n')),
+            "# deskside soak --seed 5 --ticks 300 --version 4.5; replay with deskside run --version 4.5 FILE");
+  std::ofstream(walkDir.path() / "walk.scn", std::ios::binary) << walk;
+  Desktop desk(testOptions(replayDir, "4.5"));
+  std::ostringstream said;
+  app::Tally tally;
+  app::ScenarioRunner runner(desk, said, walkDir.path(), tally);
+  runner.runFile(walkDir.path() / "walk.scn", "walk.scn");
+  EXPECT_EQ(said.str(), "");
+  EXPECT_EQ(tally.failed, 0);
+}
+
 // Two walks from one seed are the same walk, so a printed seed is enough to find a fault again.
 TEST(Soak, ASeedWalksTheSameWayEveryTime) {
   std::string first, second;
