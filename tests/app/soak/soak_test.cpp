@@ -69,6 +69,19 @@ TEST(Soak, RowsNeverTakeAKeyTheirTableHolds) {
   }
 }
 
+// A form retitled in the inspector can take the title of a form behind it, which no line can
+// name then: the walk leaves that one alone. Seed 1262 deleted an object of the form behind,
+// by the title that named the one in front.
+TEST(Soak, AFormWhoseTitleAFormInFrontHasTakenIsLeftAlone) {
+  TempDir dir;
+  Desktop desk(testOptions(dir));
+  app::SoakOptions o;
+  o.seed = 1262;
+  o.ticks = 3400;
+  app::SoakReport r = app::runSoak(desk, o);
+  EXPECT_FALSE(r.failed) << r.failure;
+}
+
 // A walk at host version 4.5 replays only at 4.5: its first line says so, and so replayed it
 // holds. The line named the seed and the ticks alone, and a replay at the default 5.0 went
 // its own way (a popup without the entry the walk had picked).
