@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -117,18 +119,26 @@ class ReplSession {
     runner_.setEchoPasses(true);
   }
 
-  /// Reads and runs lines until quit, the end of input or an interrupt.
-  void run() {
+  /// Reads and runs lines until quit, the end of input or an interrupt; false when the input
+  /// could not be read on (its ERROR printed and counted), which is no end of it.
+  bool run() {
     if (terminal_) std::cout << "deskside repl: type help for the commands, quit to end.\n";
     for (;;) {
       if (terminal_) std::cout << "deskside> " << std::flush;
       letTimePass();
       std::string line;
-      if (interrupted() || !std::getline(std::cin, line)) return;
+      errno = 0;
+      if (interrupted()) return true;
+      if (!std::getline(std::cin, line)) {
+        if (!std::ferror(stdin)) return true;
+        ++number_;
+        runner_.error(where(), std::string("cannot be read: ") + std::strerror(errno ? errno : EIO));
+        return false;
+      }
       ++number_;
       auto typed = runner_.words(where(), line);
       if (!typed || typed->empty()) continue;
-      if (!obey(*typed)) return;
+      if (!obey(*typed)) return true;
     }
   }
 
@@ -210,10 +220,11 @@ int runRepl(const ReplOptions& o) {
   try {
     PrivateDirs dirs(setup.propSource, setup.keep, "repl", keptPropDir(setup.keep));
     Tally tally;
+    bool inputRead = true;
     {
       Desktop desk(desktopOptions(dirs, o.version, setup.config, true));
       prepareDesktop(desk, setup, terminal, o.clipboard);
-      ReplSession(desk, terminal, tally).run();
+      inputRead = ReplSession(desk, terminal, tally).run();
     }
     if (tally.passed + tally.failed > 0) std::cout << tally.passed << " passed, " << tally.failed << " failed\n";
     if (dirs.kept()) std::cerr << "deskside: the directories of this session are kept in " << dirs.root().string() << "\n";
@@ -221,6 +232,7 @@ int runRepl(const ReplOptions& o) {
       std::cout << "\n";
       return interruptStatus();
     }
+    if (!inputRead) return 1;
   } catch (const SetupError& e) {
     std::cerr << "deskside: " << e.what() << "\n";
     return 2;

@@ -41,7 +41,7 @@ void R::cmdReset(const Args& a) { desk_.resetProp(a[0], a[1], a[2]); }
 
 R::Check R::expHistory(const Args& a) {
   const WindowHistory& h = win(a[0]).history;
-  const std::string want = a[1] + " " + a[2];
+  const std::string want = std::to_string(a.number(1, 0)) + " " + std::to_string(a.number(2, 0));
   const std::string found = std::to_string(h.undoable()) + " " + std::to_string(h.redoable());
   return {want == found, "history (undo redo) " + want, found};
 }

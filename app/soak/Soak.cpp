@@ -65,7 +65,10 @@ long SoakWalk::below(long n) { return n < 1 ? 0 : long(next() % std::uint64_t(n)
 // ---------------------------------------------------------------- the walk
 
 void SoakWalk::run() {
-  write("# deskside soak --seed " + std::to_string(options_.seed) + " --ticks " + std::to_string(options_.ticks));
+  // The walk replays only at the host version it walked: the header says how.
+  const std::string& version = desk_.options().version;
+  write("# deskside soak --seed " + std::to_string(options_.seed) + " --ticks " + std::to_string(options_.ticks) +
+        " --version " + version + "; replay with deskside run --version " + version + " FILE");
   for (const Words& line : preamble()) {
     ++report_.gestures[line[0]];
     if (!runLine(line)) return;

@@ -70,8 +70,10 @@ int runSoakCommand(const SoakArgs& a) {
   std::snprintf(took, sizeof took, "%.1f", secs);
   std::cout << "soak: " << r.steps << " steps, " << r.ticks << " ticks in " << took << " s\n";
   if (r.failed) {
-    std::cout << "FAIL soak --seed " << o.seed << ": " << r.failure << "\n";
-    if (!a.scenario.empty()) std::cout << "the walk up to the failure is in " << a.scenario << "\n";
+    std::cout << "FAIL soak --seed " << o.seed << " --version " << a.version << ": " << r.failure << "\n";
+    if (!a.scenario.empty())
+      std::cout << "the walk up to the failure is in " << printable(a.scenario) << " (deskside run --version " << a.version
+                << " replays it)\n";
     return 1;
   }
   std::cout << "soak: passed\n";

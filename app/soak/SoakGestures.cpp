@@ -37,7 +37,9 @@ std::vector<Window*> SoakWalk::windows(bool tools) {
   std::vector<Window*> out;
   for (WinId id : desk_.windowOrder()) {
     Window& w = desk_.window(id);
-    if (w.isTool == tools) out.push_back(&w);
+    // A title names the front-most window that has it: one whose title a window in front
+    // has taken too (a form retitled in the inspector) cannot be named until that one goes.
+    if (w.isTool == tools && (tools || desk_.findWindow(w.title) == &w)) out.push_back(&w);
   }
   return out;
 }

@@ -83,6 +83,7 @@ class SoakWalk {
   Words objectGesture(Window& tool, Object& o);
 
   // ---- what the desktop holds now
+  /// The tools' windows, or the other windows that a line can name by their title.
   std::vector<Window*> windows(bool tools);
   std::vector<Window*> subjects();
   std::vector<std::string> closedTools();

@@ -74,6 +74,9 @@ void Desktop::setMode(const std::string& title, const std::string& mode) {
 
 void Desktop::dataModel(const std::string& title, const std::vector<std::string>& tables) {
   Window& w = window(title);
+  // A library, a tool's own window and a window that holds no form have no data model.
+  if (w.isTool || !w.formObj || w.kind == WindowKind::library)
+    throw DesktopError("\"" + title + "\" is no form or report: it has no data model");
   const std::vector<std::string> before = w.dataModel;
   for (auto& t : tables) w.dataModel.push_back(t);
   history_.dataModelChanged(w, before);

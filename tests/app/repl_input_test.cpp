@@ -42,17 +42,25 @@ struct Session {
   ::_exit(status);
 }
 
-/// The session reading input from a file; its exit status and what it printed.
-Session repl(const std::string& input) {
+/// The session reading what can be opened at path (a file, a directory); its exit status and
+/// what it printed.
+Session replReading(const fs::path& path) {
   testing::TempDir dir;
-  const fs::path in = dir.path() / "in", out = dir.path() / "out";
-  std::ofstream(in, std::ios::binary) << input;
+  const fs::path out = dir.path() / "out";
   const pid_t pid = ::fork();
-  if (pid == 0) runRepl(dir, ::open(in.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
+  if (pid == 0) runRepl(dir, ::open(path.c_str(), O_RDONLY), ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600));
   Session s;
   ::waitpid(pid, &s.status, 0);
   s.out = testing::readAll(out);
   return s;
+}
+
+/// The session reading input from a file.
+Session repl(const std::string& input) {
+  testing::TempDir dir;
+  const fs::path in = dir.path() / "in";
+  std::ofstream(in, std::ios::binary) << input;
+  return replReading(in);
 }
 
 /// The session at a terminal of its own, typed input (a terminal hands the program one line
@@ -105,6 +113,15 @@ TEST(ReplInput, EveryLineThatCannotBeCarriedOutIsAnErrorOfItsLineAndAFailure) {
             "ok\n"
             "1 passed, 6 failed\n");
   EXPECT_TRUE(WIFEXITED(s.status)) << s.status;
+}
+
+// Input that cannot be read is no end of input: its ERROR, and an exit status that is no
+// success. A directory given as the input ended the session at once with status 0.
+TEST(ReplInput, InputThatCannotBeReadIsAnErrorAndNoSuccess) {
+  testing::TempDir dir;
+  const Session s = replReading(dir.path());
+  EXPECT_EQ(s.out, "ERROR <stdin>:1: cannot be read: Is a directory\n0 passed, 1 failed\n");
+  EXPECT_TRUE(WIFEXITED(s.status) && WEXITSTATUS(s.status) == 1) << s.status;
 }
 
 // A window's texts go to the terminal with their control characters escaped: a form's text

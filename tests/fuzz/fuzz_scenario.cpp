@@ -1,5 +1,5 @@
 // Scenario lines: splitting never crashes, a word written back by asWord reads back the same,
-// and the desktop commands carry out or refuse whatever words they are given.
+// and the desktop and designer commands carry out or refuse whatever words they are given.
 #include <cstdint>
 #include <set>
 #include <sstream>
@@ -18,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::set<std::string> allowed{"form", "report", "library", "window", "dialogform", "toplevel",
                                              "add", "set", "delete", "select", "arrive", "mode", "datamodel",
                                              "drawing", "front", "close", "move", "minimize", "restore",
-                                             "refuse", "accept", "clipboard", "fault", "expect", "answer", "popup"};
+                                             "refuse", "accept", "clipboard", "fault", "expect", "answer", "popup",
+                                             // the designer's: every change kept, taken back and done again
+                                             "selectall", "draw", "copy", "cut", "paste", "duplicate", "align",
+                                             "nudge", "undo", "redo", "reset"};
   Desktop desk{DesktopOptions{}};
   std::ostringstream out;
   app::Tally tally;

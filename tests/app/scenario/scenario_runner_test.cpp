@@ -55,6 +55,7 @@ TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
   run({"copy", "Orders"});
   run({"window", "Table : :WORK:ORDERS.DB"});
   run({"toplevel", "Calc"});
+  run({"library", "Lib"});
   const ErrorCase cases[] = {
       {{"frobnicate"}, "unknown command \"frobnicate\""},
       {{"expect", "colour"}, "unknown expectation \"colour\""},
@@ -70,7 +71,10 @@ TEST_F(RunnerTest, CommandsThatCannotBeCarriedOutAreErrors) {
       {{"row", ":WORK:NONE.DB", "1"}, "NONE.DB"},
       {{"expect", "linematch", "Orders", "#Page2", "1", "("}, "the regular expression is malformed"},
       {{"expect", "count", "Orders", "#Page2", "1"}, "\"#Page2\" is no list"},
-      // A window that is no form holds no objects to name.
+      {{"expect", "history", "Orders", "one", "0"}, "\"one\" is no whole number (usage: expect history TITLE UNDO REDO)"},
+      // A window that is no form holds no objects to name, and has no data model.
+      {{"datamodel", "Table : :WORK:ORDERS.DB", ":WORK:ORDERS.DB"}, "is no form or report: it has no data model"},
+      {{"datamodel", "Lib", ":WORK:ORDERS.DB"}, "\"Lib\" is no form or report: it has no data model"},
       {{"set", "Table : :WORK:ORDERS.DB", "#Field3", "Color", "Red"}, "\"Table : :WORK:ORDERS.DB\" holds no objects"},
       {{"click", "Calc", "@1"}, "\"Calc\" holds no objects"},
       // Only a container takes objects, drawn or pasted; a field drawn into a field was made.

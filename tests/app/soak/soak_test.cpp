@@ -69,6 +69,46 @@ TEST(Soak, RowsNeverTakeAKeyTheirTableHolds) {
   }
 }
 
+// A form retitled in the inspector can take the title of a form behind it, which no line can
+// name then: the walk leaves that one alone. Seed 1262 deleted an object of the form behind,
+// by the title that named the one in front.
+TEST(Soak, AFormWhoseTitleAFormInFrontHasTakenIsLeftAlone) {
+  TempDir dir;
+  Desktop desk(testOptions(dir));
+  app::SoakOptions o;
+  o.seed = 1262;
+  o.ticks = 3400;
+  app::SoakReport r = app::runSoak(desk, o);
+  EXPECT_FALSE(r.failed) << r.failure;
+}
+
+// A walk at host version 4.5 replays only at 4.5: its first line says so, and so replayed it
+// holds. The line named the seed and the ticks alone, and a replay at the default 5.0 went
+// its own way (a popup without the entry the walk had picked).
+TEST(Soak, AWalkNamesTheHostVersionItReplaysAt) {
+  TempDir walkDir, replayDir;
+  std::ostringstream out;
+  {
+    Desktop desk(testOptions(walkDir, "4.5"));
+    app::SoakOptions o;
+    o.seed = 5;
+    o.ticks = 300;
+    o.scenario = &out;
+    EXPECT_FALSE(app::runSoak(desk, o).failed);
+  }
+  const std::string walk = out.str();
+  EXPECT_EQ(walk.substr(0, walk.find('\n')),
+            "# deskside soak --seed 5 --ticks 300 --version 4.5; replay with deskside run --version 4.5 FILE");
+  std::ofstream(walkDir.path() / "walk.scn", std::ios::binary) << walk;
+  Desktop desk(testOptions(replayDir, "4.5"));
+  std::ostringstream said;
+  app::Tally tally;
+  app::ScenarioRunner runner(desk, said, walkDir.path(), tally);
+  runner.runFile(walkDir.path() / "walk.scn", "walk.scn");
+  EXPECT_EQ(said.str(), "");
+  EXPECT_EQ(tally.failed, 0);
+}
+
 // Two walks from one seed are the same walk, so a printed seed is enough to find a fault again.
 TEST(Soak, ASeedWalksTheSameWayEveryTime) {
   std::string first, second;
