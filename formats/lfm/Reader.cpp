@@ -127,7 +127,7 @@ class Parser {
       s_.skipBlank();
       if (s_.atEnd())
         s_.fail(o.line, std::string(o.keyword()) + " " + title(o) + " is not closed: the file ends before its end");
-      if (!s_.atIdentifier()) s_.fail("unexpected " + s_.describeNext() + " in " + title(o) + "; expected " + kBodyParts);
+      if (!s_.atIdentifier()) s_.fail(s_.unexpectedNext() + " in " + title(o) + "; expected " + kBodyParts);
       const Scanner::Mark m = s_.mark();
       const std::string w = s_.identifier();
       if (sameName(w, "end")) {
@@ -176,7 +176,7 @@ class Parser {
       const Value start = here();
       return withSpan(Value::ofIdentifier(s_.dottedName()), start);
     }
-    s_.fail((s_.atEnd() ? std::string("the file ends") : "unexpected " + s_.describeNext()) + " where the value of " + prop +
+    s_.fail((s_.atEnd() ? std::string("the file ends") : s_.unexpectedNext()) + " where the value of " + prop +
             " should be");
   }
 
@@ -256,7 +256,7 @@ class Parser {
     for (;;) {
       s_.skipBlank();
       if (s_.atEnd()) s_.fail(it.line, "an item is not closed: the file ends before its end");
-      if (!s_.atIdentifier()) s_.fail("unexpected " + s_.describeNext() + " in an item; expected a property (Name = value) or end");
+      if (!s_.atIdentifier()) s_.fail(s_.unexpectedNext() + " in an item; expected a property (Name = value) or end");
       if (sameName(nextWord(), "end")) {
         s_.identifier();
         it.span.end = s_.pos();

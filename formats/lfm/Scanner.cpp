@@ -90,6 +90,12 @@ std::string Scanner::describeNext() const {
   return "\"" + s_.substr(pos_, n) + "\"";
 }
 
+std::string Scanner::unexpectedNext() const {
+  std::string next = describeNext();
+  if (next.rfind("the ", 0) == 0) next.erase(0, 4);
+  return "unexpected " + next;
+}
+
 std::string Scanner::digitsOf(bool hex) {
   const std::size_t start = pos_;
   while (!atEnd() && (hex ? isHex(s_[pos_]) : isDigit(s_[pos_]))) advance();

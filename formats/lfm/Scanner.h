@@ -42,6 +42,8 @@ class Scanner {
   std::string dottedName();
   /// What comes next, for a message: "\"word\"", "\"=\"", "the end of the file".
   std::string describeNext() const;
+  /// "unexpected " and what comes next, without its article: "unexpected control character 0x01".
+  std::string unexpectedNext() const;
 
   Value number();
   /// Quoted pieces and character codes, joined by `+` across lines.

@@ -75,7 +75,7 @@ const BadInput kBad[] = {
     {"bad binary", kHead + "  Data = {\n    AG\n  }\nend\n", "bad.lfm:4: binary data holds \"G\", which is no hex digit"},
     {"unclosed binary", kHead + "  Data = {\n    AB\n", "bad.lfm:3: binary data is not closed: the file ends before its }"},
     {"control character", kHead + "  \x01Top = 1\nend\n",
-     "bad.lfm:3: unexpected the control character 0x01 in Form1: TForm1; expected a property (Name = value), object, "
+     "bad.lfm:3: unexpected control character 0x01 in Form1: TForm1; expected a property (Name = value), object, "
      "inherited, inline or end"},
 };
 
