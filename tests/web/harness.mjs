@@ -108,7 +108,11 @@ export async function waitForState(server, pred, ms = 10000) {
   for (;;) {
     s = await state(server);
     if (pred(s)) return s;
-    if (Date.now() > end) throw new Error(`the desktop never got there: ${JSON.stringify(s).slice(0, 2000)}`);
+    // The status line and the dialogs first: they say most often why, and the windows after
+    // them would push them past the cut.
+    if (Date.now() > end)
+      throw new Error(`the desktop never got there; status ${JSON.stringify(s?.desk?.status)}, ui ${JSON.stringify(s?.ui).slice(0, 600)}; ` +
+        `snapshot ${JSON.stringify(s).slice(0, 1500)}`);
     await new Promise((r) => setTimeout(r, 50));
   }
 }
