@@ -27,6 +27,7 @@ class Platform;
 
 struct WindowPlace {
   long x = 0, y = 0, w = 0, h = 0;
+  bool operator==(const WindowPlace&) const = default;
 };
 
 class Host {

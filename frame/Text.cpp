@@ -153,6 +153,11 @@ void putPrintable(std::ostream& out, std::string_view s) {
   printableRuns(s, [&](std::string_view run) { out << run; });
 }
 
+void putPrintableLine(std::ostream& out, std::string_view s) {
+  putPrintable(out, s);
+  out << '\n';
+}
+
 namespace {
 /// A plain decimal of at most fifteen digits ("1440", "-781.25"), nothing around it: its
 /// digits make an integer below 2^53 and its point a power of ten up to 1e15, both exact

@@ -75,6 +75,8 @@ std::string upper(const std::string& s);
 std::string printable(std::string_view s);
 /// printable(s) written to out, with no text made for it: for long output of many lines.
 void putPrintable(std::ostream& out, std::string_view s);
+/// putPrintable and a line break: one line of a form's texts, as a batch command prints it.
+void putPrintableLine(std::ostream& out, std::string_view s);
 /// Text to a number the host's way; nullopt when it is no number.
 bool toNumber(std::string_view s, double& out);
 /// Text of a whole number, in 16-bit signed range; raises peInvalidParameter otherwise.

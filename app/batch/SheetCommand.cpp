@@ -32,20 +32,15 @@ struct SheetOptions {
   unsigned jobs = 0;
 };
 
-/// One line of the sheet. Its names and values are the form file's, and whatever they hold goes
-/// to a terminal: control characters are written as \xNN.
-void printLine(std::ostream& out, std::string_view line) {
-  putPrintable(out, line);
-  out << '\n';
-}
-
-/// The sheet as the inspector shows it: the object, then one line a property.
+/// The sheet as the inspector shows it: the object, then one line a property. Its names and
+/// values are the form file's, and whatever they hold goes to a terminal: control characters
+/// are written as \xNN.
 void printSheet(Desktop& desk, std::ostream& out) {
   Window& insp = desk.window("Properties");
-  printLine(out, desk.displayedText(insp, desk.object(insp, "currentObject#TEXT")));
+  putPrintableLine(out, desk.displayedText(insp, desk.object(insp, "currentObject#TEXT")));
   Object* list = desk.listOf(insp, desk.object(insp, "propertiesList#LIST"));
   if (list)
-    for (const auto& line : list->items) printLine(out, line);
+    for (const auto& line : list->items) putPrintableLine(out, line);
 }
 
 int sheetOf(const SheetOptions& o, const std::string& file, std::ostream& out, std::ostream& err) {

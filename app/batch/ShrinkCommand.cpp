@@ -328,14 +328,10 @@ int shrinkOne(const ShrinkOptions& o, const fs::path& file, const std::string& r
     // go to a terminal with their control characters written as \xNN.
     for (const std::string& n : c.notices) {
       out << file.string() << ": ";
-      putPrintable(out, n);
-      out << "\n";
+      putPrintableLine(out, n);
     }
     if (o.dryRun)
-      for (const std::string& line : run.changes(file, target.value_or(file))) {
-        putPrintable(out, line);
-        out << "\n";
-      }
+      for (const std::string& line : run.changes(file, target.value_or(file))) putPrintableLine(out, line);
     if (target && !o.dryRun) run.save(file, *target);
     out << file.string() << ": " << summary(c) << "; "
         << (o.dryRun ? std::string("nothing written (--dry-run)") : whereWritten(target, o.inPlace)) << "\n";

@@ -25,13 +25,11 @@ std::vector<std::string> refusedTargets(const std::vector<fs::path>& files, cons
     unread.erase(unread.find(resolved(file)));
     const std::optional<fs::path> target = targetOf(file);
     std::string w;
-    if (!target) {
-    } else if (!rules.formFile && inputs.count(resolved(*target))) {
-      w = its + "the form file " + target->string();
-    } else if (unread.count(resolved(*target))) {
-      w = its + target->string() + " before that is read";
-    } else if (!written.insert(resolved(*target)).second) {
-      w = its + "the " + rules.noun + " at " + target->string();
+    if (target) {
+      const fs::path at = resolved(*target);
+      if (!rules.formFile && inputs.count(at)) w = its + "the form file " + target->string();
+      else if (unread.count(at)) w = its + target->string() + " before that is read";
+      else if (!written.insert(at).second) w = its + "the " + rules.noun + " at " + target->string();
     }
     why.push_back(std::move(w));
   }

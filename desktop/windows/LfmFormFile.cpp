@@ -106,8 +106,7 @@ class HostFormOf {
     // an inherited form or a frame takes from elsewhere.
     const WindowPlace& p = w_.place;
     const std::optional<WindowPlace>& taken = w_.lfm ? w_.lfm->placeTaken : std::nullopt;
-    if (!taken || taken->x != p.x || taken->y != p.y || taken->w != p.w || taken->h != p.h)
-      f.place = lfm::HostPlace{p.x, p.y, p.w, p.h};
+    if (taken != p) f.place = lfm::HostPlace{p.x, p.y, p.w, p.h};
     f.dataModel = w_.dataModel;
     f.form = object(w_.formObject(), true);
     return f;
